@@ -33,6 +33,7 @@ public:
 
 private:
     SettingsStore() = default;
+    void set(const std::string& key, Value value);
 
     std::string path_;
     std::map<std::string, Value> values_;

@@ -1,0 +1,226 @@
+#include "engine/svc/SettingsStore.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+#include "engine/svc/Log.h"
+#include "engine/svc/RawFile.h"
+
+namespace engine {
+namespace {
+
+// File layout, one entry a line:
+//   birds-settings 1
+//   i KEY 42 | b KEY 1 | s KEY TEXT      (KEY and TEXT with bytes <= ' ', DEL and '\' as \xHH)
+//   end COUNT CHECKSUM                    (FNV-1a of every byte before this line, hex)
+// The closing line makes a truncated or damaged file detectable instead of half-read.
+constexpr const char* kHeader = "birds-settings 1\n";
+
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string escape(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c <= ' ' || c == 0x7f || c == '\\') {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (i + 3 >= text.size()) return std::nullopt;
+        if (text[i + 1] != 'x') return std::nullopt;
+        int hi = hexDigit(text[i + 2]), lo = hexDigit(text[i + 3]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
+    }
+    return out;
+}
+
+template <typename T>
+std::optional<T> parseNumber(std::string_view text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::optional<std::map<std::string, SettingsStore::Value>> parseFile(const std::string& content) {
+    if (content.compare(0, std::strlen(kHeader), kHeader) != 0) return std::nullopt;
+    auto endLine = content.rfind("\nend ");
+    if (endLine == std::string::npos || content.empty() || content.back() != '\n') return std::nullopt;
+    std::string body = content.substr(0, endLine + 1);
+    std::string_view trailer(content.data() + endLine + 5, content.size() - endLine - 6);
+    auto space = trailer.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    auto count = parseNumber<size_t>(trailer.substr(0, space));
+    std::uint64_t checksum = 0;
+    auto hex = trailer.substr(space + 1);
+    auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), checksum, 16);
+    if (!count || ec != std::errc() || end != hex.data() + hex.size() || checksum != fnv1a(body))
+        return std::nullopt;
+
+    std::map<std::string, SettingsStore::Value> values;
+    size_t pos = std::strlen(kHeader);
+    while (pos < body.size()) {
+        size_t eol = body.find('\n', pos);
+        std::string_view line(body.data() + pos, eol - pos);
+        pos = eol + 1;
+        if (line.size() < 4 || line[1] != ' ') return std::nullopt;
+        auto keyEnd = line.find(' ', 2);
+        if (keyEnd == std::string_view::npos) return std::nullopt;
+        auto key = unescape(line.substr(2, keyEnd - 2));
+        auto raw = line.substr(keyEnd + 1);
+        if (!key || key->empty()) return std::nullopt;
+        switch (line[0]) {
+            case 'i': {
+                auto v = parseNumber<int>(raw);
+                if (!v) return std::nullopt;
+                values[*key] = *v;
+                break;
+            }
+            case 'b':
+                if (raw != "0" && raw != "1") return std::nullopt;
+                values[*key] = raw == "1";
+                break;
+            case 's': {
+                auto v = unescape(raw);
+                if (!v) return std::nullopt;
+                values[*key] = *v;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    if (values.size() != *count) return std::nullopt;
+    return values;
+}
+
+std::string formatFile(const std::map<std::string, SettingsStore::Value>& values) {
+    std::string body = kHeader;
+    for (const auto& [key, value] : values) {
+        if (auto* i = std::get_if<int>(&value))
+            body += "i " + escape(key) + " " + std::to_string(*i) + "\n";
+        else if (auto* b = std::get_if<bool>(&value))
+            body += "b " + escape(key) + (*b ? " 1\n" : " 0\n");
+        else
+            body += "s " + escape(key) + " " + escape(std::get<std::string>(value)) + "\n";
+    }
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "end %zu %llx\n", values.size(),
+                  static_cast<unsigned long long>(fnv1a(body)));
+    return body + trailer;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::instance() {
+    static SettingsStore store;
+    return store;
+}
+
+bool SettingsStore::open(const std::string& filePath) {
+    path_ = filePath;
+    values_.clear();
+    auto content = readRawFile(filePath);
+    if (!content) {
+        if (errno == ENOENT) return true;
+        log("settings: cannot read %s (%s); starting empty", filePath.c_str(), std::strerror(errno));
+        return false;
+    }
+    auto parsed = parseFile(*content);
+    if (!parsed) {
+        log("settings: %s is damaged; starting empty", filePath.c_str());
+        return false;
+    }
+    values_ = std::move(*parsed);
+    return true;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int def) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b ? 1 : 0;
+    return def;
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool def) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* b = std::get_if<bool>(&it->second)) return *b;
+    if (auto* i = std::get_if<int>(&it->second)) return *i != 0;
+    return def;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& def) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return def;
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    set(key, value);
+}
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    set(key, value);
+}
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, value);
+}
+
+void SettingsStore::set(const std::string& key, Value value) {
+    if (key.empty()) {
+        log("settings: refusing an empty key");
+        return;
+    }
+    values_[key] = std::move(value);
+}
+
+bool SettingsStore::flush() {
+    if (path_.empty()) {
+        log("settings: flush without an open file");
+        return false;
+    }
+    return writeFileAtomically(path_, formatFile(values_));
+}
+
+void SettingsStore::close() {
+    path_.clear();
+    values_.clear();
+}
+
+}  // namespace engine
