@@ -1,0 +1,69 @@
+// Per-frame and interval callbacks, keyed by target and name. Main thread only.
+// Nodes use it through Node::schedule*; other engine parts may schedule with any stable target
+// pointer. Callbacks added during a tick first run in the next tick; removal takes effect at once.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+
+    // interval 0 = every frame; `calls` 0 = until unscheduled. The first call comes `delay` seconds
+    // after scheduling when calls is given, otherwise one interval after scheduling.
+    void schedule(Callback callback, const void* target, float interval, unsigned calls, float delay,
+                  const std::string& key, bool paused);
+    void schedule(Callback callback, const void* target, float interval, const std::string& key,
+                  bool paused) {
+        schedule(std::move(callback), target, interval, 0, interval, key, paused);
+    }
+    void unschedule(const std::string& key, const void* target);
+    void unscheduleAllForTarget(const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    // Per-frame update hook of a target.
+    void scheduleUpdate(const void* target, std::function<void(float)> update, bool paused);
+    void unscheduleUpdate(const void* target);
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Runs updates, then timers, for `dt` seconds of game time.
+    void update(float dt);
+    // Drops everything (used when the Director resets).
+    void clear();
+
+private:
+    struct Timer {
+        const void* target;
+        std::string key;
+        Callback callback;
+        double interval;
+        double delay;
+        unsigned callsLeft;  // 0 = unlimited
+        double elapsed = 0;
+        bool waitingForDelay;
+        bool paused;
+        bool dead = false;
+        bool fresh = true;
+    };
+    struct Update {
+        const void* target;
+        std::function<void(float)> callback;
+        bool paused;
+        bool dead = false;
+        bool fresh = true;
+    };
+    void purge();
+
+    std::vector<Timer> timers_;
+    std::vector<Update> updates_;
+    int depth_ = 0;
+};
+
+}  // namespace engine
