@@ -1,0 +1,88 @@
+#include "game/data/RandomSource.h"
+
+#include <climits>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <random>
+
+#include "engine/svc/Log.h"
+
+namespace {
+
+RandomSource::Hook randumHook;
+RandomSource::Hook pickHook;
+
+// The value truncated to a whole number in [0, bound): a fraction meant to lie in [0, 1) can round up
+// to 1.0 in double precision, and the draw must still stay below the bound.
+int below(double value, double bound) {
+    if (!(bound > 0)) return 0;
+    value = std::floor(value);
+    if (value >= bound) value = std::ceil(bound) - 1;
+    if (value < 0) value = 0;
+    return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+double fractionOf(std::mt19937& engine) {
+    double x1 = engine();
+    double x2 = engine();
+    return (x1 + x2 * 4294967296.0) / 18446744073709551616.0;
+}
+
+int fromHook(const RandomSource::Hook& hook, double bound) {
+    int value = hook(bound);
+    int top = below(bound, bound);
+    if (value < 0 || value > top) {
+        engine::log("random: hook gave %d outside [0, %g)", value, bound);
+        value = value < 0 ? 0 : top;
+    }
+    return value;
+}
+
+}  // namespace
+
+int RandomSource::randumNum(double bound) {
+    if (!(bound > 0)) return 0;
+    if (randumHook) return fromHook(randumHook, bound);
+    std::random_device device;
+    std::mt19937 engine(device());
+    return below(fractionOf(engine) * bound, bound);
+}
+
+int RandomSource::pick(int bound) {
+    if (bound <= 0) return 0;
+    if (pickHook) return fromHook(pickHook, bound);
+    std::random_device device;
+    std::mt19937 engine(device());
+    std::uniform_real_distribution<double> real(0, bound);
+    return below(real(engine), bound);
+}
+
+void RandomSource::setRandumHook(Hook hook) {
+    randumHook = std::move(hook);
+}
+
+void RandomSource::setPickHook(Hook hook) {
+    pickHook = std::move(hook);
+}
+
+void RandomSource::resetHooks() {
+    randumHook = nullptr;
+    pickHook = nullptr;
+}
+
+RandomSource::Hook RandomSource::seeded(uint32_t seed) {
+    auto engine = std::make_shared<std::mt19937>(seed);
+    return [engine](double bound) { return below(fractionOf(*engine) * bound, bound); };
+}
+
+RandomSource::Hook RandomSource::scripted(std::vector<int> values) {
+    auto queue = std::make_shared<std::deque<int>>(values.begin(), values.end());
+    Hook rest = seeded(0);
+    return [queue, rest](double bound) {
+        if (queue->empty()) return rest(bound);
+        int value = queue->front();
+        queue->pop_front();
+        return value;
+    };
+}
