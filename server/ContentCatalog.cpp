@@ -1,0 +1,129 @@
+#include "server/ContentCatalog.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "server/TextRules.h"
+
+namespace {
+
+std::vector<std::string> splitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    return fields;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Master files end their lines with CR (a stray LF may follow); integer fields read like atoi.
+long long leadingInteger(const std::string& field) {
+    size_t i = field.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos) return 0;
+    return std::strtoll(field.c_str() + i, nullptr, 10);
+}
+
+std::string trimmedField(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    size_t b = s.find_first_not_of(" \r\n");
+    return b == std::string::npos ? "" : s.substr(b);
+}
+
+}  // namespace
+
+bool ContentCatalog::isSafeName(const std::string& name) {
+    if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+              c == '_' || c == '-'))
+            return false;
+    return true;
+}
+
+std::optional<std::string> ContentCatalog::filePath(bool hd, const std::string& name) const {
+    if (!isSafeName(name)) return std::nullopt;
+    std::string path = dir_ + (hd ? "/dl/hd/" : "/dl/") + name;
+    if (!isRegularFile(path)) return std::nullopt;
+    return path;
+}
+
+ContentCatalog ContentCatalog::load(const std::string& dir) {
+    ContentCatalog catalog;
+    catalog.dir_ = dir;
+    std::ifstream manifest(dir + "/manifest.csv");
+    if (!manifest) std::printf("content: no manifest in %s, the download list is empty\n", dir.c_str());
+    std::string line;
+    std::set<int> filenos;
+    bool header = true;
+    while (std::getline(manifest, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header || line.empty()) {
+            header = false;
+            continue;
+        }
+        auto f = splitFields(line);
+        std::optional<int64_t> fileno, type, ver;
+        if (f.size() == 4) {
+            fileno = TextRules::parseInteger(f[0]);
+            type = TextRules::parseInteger(f[2]);
+            ver = TextRules::parseInteger(f[3]);
+        }
+        if (!fileno || !type || !ver || *fileno < 1 || *fileno > 1000000 || *type < 1 || *type > 3 ||
+            *ver < 0 || !isSafeName(f[1]) || filenos.count(static_cast<int>(*fileno))) {
+            std::printf("content: manifest line skipped: %s\n", line.c_str());
+            continue;
+        }
+        if (!catalog.filePath(*type != 3, f[1])) {
+            std::printf("content: %s is listed but missing, left out\n", f[1].c_str());
+            continue;
+        }
+        filenos.insert(static_cast<int>(*fileno));
+        catalog.entries_.push_back({static_cast<int>(*fileno), f[1], static_cast<int>(*type), *ver});
+    }
+    if (!catalog.entries_.empty()) {
+        std::string list;
+        for (size_t k = 0; k < catalog.entries_.size(); ++k) {
+            const auto& e = catalog.entries_[k];
+            if (k) list += ',';
+            list += std::to_string(k) + ',' + std::to_string(e.fileno) + ',' + e.name + ',' +
+                    std::to_string(e.type) + ',' + std::to_string(e.ver);
+        }
+        catalog.downloadList_ = list;
+    }
+
+    // stage.csv: area_no, stage_no, appear_birds_kinds, appear_birds_sum, ..., isLastStage at column 9.
+    std::string stages = readAll(dir + "/dl/stage.csv");
+    std::istringstream lines(stages);
+    header = true;
+    while (std::getline(lines, line, '\r')) {
+        if (header) {
+            header = false;
+            continue;
+        }
+        auto f = splitFields(line);
+        if (f.size() < 10) continue;
+        long long area = leadingInteger(f[0]);
+        long long stage = leadingInteger(f[1]);
+        if (area < 1 || area > 6 || stage < 1 || leadingInteger(f[3]) == 0 || trimmedField(f[9]) == "1")
+            continue;
+        catalog.eventStages_.push_back({static_cast<int>(area), static_cast<int>(stage)});
+    }
+    std::printf("content: %zu files listed, %zu event stages\n", catalog.entries_.size(),
+                catalog.eventStages_.size());
+    return catalog;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The content folder: "manifest.csv", data files in dl/, pictures and atlases in dl/hd/.
+class ContentCatalog {
+public:
+    struct Entry {
+        int fileno = 0;
+        std::string name;
+        int type = 0;  // 1 picture, 2 atlas (both in dl/hd/), 3 data file (dl/)
+        long long ver = 0;
+    };
+    struct Stage {
+        int area = 0;
+        int stage = 0;
+    };
+
+    // Lines of the manifest that are malformed or name a file that is not there are left out with a log
+    // line: a listed file the client cannot fetch would keep it from ever reaching the map.
+    static ContentCatalog load(const std::string& dir);
+
+    static bool isSafeName(const std::string& name);
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    // The download list answer: "k,fileno,name,type,ver" groups joined by commas, or "0".
+    const std::string& downloadList() const { return downloadList_; }
+    // Stages fit for an event bird: birds come there and it is not the last stage of its area.
+    const std::vector<Stage>& eventStages() const { return eventStages_; }
+    // Path of a servable file, or nothing when the name is unsafe or the file is missing.
+    std::optional<std::string> filePath(bool hd, const std::string& name) const;
+
+private:
+    std::string dir_;
+    std::vector<Entry> entries_;
+    std::string downloadList_ = "0";
+    std::vector<Stage> eventStages_;
+};

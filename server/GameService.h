@@ -1,0 +1,58 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "server/ContentCatalog.h"
+#include "server/DailyPicks.h"
+#include "server/FormFields.h"
+#include "server/ServerConfig.h"
+#include "server/Storage.h"
+
+// The game endpoints: one form body in, one answer out. Safe to call from many threads.
+class GameService {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::string contentType = "text/plain; charset=utf-8";
+    };
+    using Now = std::function<std::time_t()>;
+
+    // The general refusal; the client tells it apart from data only when it is exactly these bytes.
+    static constexpr const char* kRefusal = "-9999";
+
+    GameService(const ServerConfig& config, Storage& storage, const ContentCatalog& content, Now now);
+
+    // `endpoint` is the path without the leading '/', e.g. "owners.php". Unknown endpoints get nothing.
+    std::optional<Reply> answer(const std::string& endpoint, const std::string& body) const;
+
+private:
+    using Handler = std::string (GameService::*)(const FormFields&, std::time_t) const;
+    static std::optional<Handler> handlerFor(const std::string& endpoint);
+
+    // The owner the request names under `ownerField`, when its key= matches the stored hash.
+    std::optional<int> authorizedOwner(const FormFields& form, const char* ownerField) const;
+
+    std::string registerOwner(const FormFields& form, std::time_t now) const;
+    std::string downloadList(const FormFields& form, std::time_t now) const;
+    std::string adRatio(const FormFields& form, std::time_t now) const;
+    std::string weeklyResult(const FormFields& form, std::time_t now) const;
+    std::string eventBird(const FormFields& form, std::time_t now) const;
+    std::string serverTime(const FormFields& form, std::time_t now) const;
+    std::string renameOwner(const FormFields& form, std::time_t now) const;
+    std::string recordCatch(const FormFields& form, std::time_t now) const;
+    std::string stageRanking(const FormFields& form, std::time_t now) const;
+    std::string weeklyPointRanking(const FormFields& form, std::time_t now) const;
+    std::string weeklyShipmentRanking(const FormFields& form, std::time_t now) const;
+    std::string weeklyRanking(const FormFields& form, std::time_t now, Storage::WeeklyList list) const;
+    Reply partnerList(const FormFields& form) const;
+
+    const ServerConfig& config_;
+    Storage& storage_;
+    const ContentCatalog& content_;
+    DailyPicks picks_;
+    Now now_;
+};

@@ -1,0 +1,68 @@
+#include "server/ServerOptions.h"
+
+#include "server/TextRules.h"
+
+std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::string& error) {
+    ServerOptions options;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg != "--listen" && arg != "--db" && arg != "--content" && arg != "--config") {
+            error = "unknown argument " + arg;
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        }
+        std::string value = argv[++i];
+        if (arg == "--listen") {
+            size_t colon = value.rfind(':');
+            auto port =
+                colon == std::string::npos ? std::nullopt : TextRules::parseInteger(value.substr(colon + 1));
+            if (!port || *port < 0 || *port > 65535 || colon == 0) {
+                error = "--listen wants HOST:PORT, e.g. 127.0.0.1:8080";
+                return std::nullopt;
+            }
+            options.host = value.substr(0, colon);
+            options.port = static_cast<int>(*port);
+        } else if (arg == "--db") {
+            if (value.rfind("sqlite:", 0) != 0 || value.size() == 7) {
+                error = "--db wants sqlite:PATH";
+                return std::nullopt;
+            }
+            options.dbPath = value.substr(7);
+        } else if (arg == "--content") {
+            options.contentDir = value;
+        } else {
+            options.configPath = value;
+        }
+    }
+    return options;
+}
+
+const char* ServerOptions::usage() {
+    return "usage: birds-server [--listen HOST:PORT] [--db sqlite:PATH] [--content DIR] [--config FILE]\n"
+           "\n"
+           "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080); port 0 picks a free port.\n"
+           "                      The first line on standard output is \"listening HOST:PORT\".\n"
+           "  --db sqlite:PATH    the database file (default sqlite:birds-server.db), created when missing\n"
+           "  --content DIR       content folder with manifest.csv, dl/ and dl/hd/ (default content/server)\n"
+           "  --config FILE       settings, one \"key = value\" per line, '#' comments:\n"
+           "      ad_ratio (0)  weather (0 = one per day, 1..4 fixed)  maintenance (0|1)\n"
+           "      partner_key (19870415kmp)  partner_app = PACKAGENAME APPID (repeatable)\n"
+           "      event_policy (daily|off)  event_gold_percent (20)  event_seed (1)\n"
+           "      rate_limit_per_second (10, 0 = off)  rate_limit_burst (40)\n"
+           "      max_body_bytes (4096)  max_field_bytes (256)  max_stage_no (100)\n"
+           "      max_catch_point (100000)  max_catch_shipment (100)\n"
+           "      stage_ranking_limit (100)  weekly_ranking_limit (500)\n"
+           "      threads (64)  keep_alive_seconds (5)  read_timeout_seconds (5)\n"
+           "  --help              this text\n"
+           "\n"
+           "Game days start at 00:00 and weeks on Monday 00:00 Japan time (UTC+9); the server time answer\n"
+           "is UTC. Every request naming an owner must carry key=<the 32 hex digits sent at registration>.\n"
+           "Form values are decoded from %XX; '+' stays '+'. SIGTERM finishes open requests and stops.\n";
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The command line of birds-server.
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+    std::string dbPath = "birds-server.db";
+    std::string contentDir = "content/server";
+    std::string configPath;  // empty: built-in defaults
+    bool help = false;
+
+    // Nothing, with `error` filled, when an argument is unknown or malformed.
+    static std::optional<ServerOptions> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

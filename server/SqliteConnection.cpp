@@ -1,0 +1,42 @@
+#include "server/SqliteConnection.h"
+
+#include <cstdio>
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "cannot open database %s: %s\n", path.c_str(), db ? sqlite3_errmsg(db) : "");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
+    // WAL lets readers run beside the one writer; NORMAL sync keeps commits durable across a crash of
+    // the process, losing at most the last commits on power loss.
+    if (!connection->exec("PRAGMA journal_mode=WAL") || !connection->exec("PRAGMA synchronous=NORMAL"))
+        return nullptr;
+    return connection;
+}
+
+SqliteConnection::~SqliteConnection() {
+    statements_.clear();
+    sqlite3_close(db_);
+}
+
+SqliteStatement& SqliteConnection::statement(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end())
+        it = statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
+    return it->second->reset();
+}
+
+bool SqliteConnection::exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite exec failed: %s\n", message ? message : "");
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/SqliteStatement.h"
+
+// One database connection with its prepared statements kept for reuse. Used by one thread at a time.
+class SqliteConnection {
+public:
+    static std::unique_ptr<SqliteConnection> open(const std::string& path);
+    ~SqliteConnection();
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Prepared once per connection; the statement comes back reset and unbound.
+    SqliteStatement& statement(const char* sql);
+    bool exec(const char* sql);
+
+private:
+    explicit SqliteConnection(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+    std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/SqliteConnection.h"
+#include "server/Storage.h"
+
+// The embedded store: one SQLite file in WAL mode. Writes go through one connection in turn; reads
+// take a connection from a pool so they run side by side.
+class SqliteStorage : public Storage {
+public:
+    static std::unique_ptr<SqliteStorage> open(const std::string& path);
+
+    std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
+                                   const std::string& keyHash, std::time_t now) override;
+    std::optional<std::string> ownerKeyHash(int ownerNo) override;
+    bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) override;
+    std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
+                                   std::time_t now) override;
+    std::vector<RankRow> stageRanking(int area, int stage, int limit) override;
+    std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) override;
+    std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) override;
+
+private:
+    class Reader;
+    SqliteStorage(std::string path, std::unique_ptr<SqliteConnection> writer);
+    std::unique_ptr<SqliteConnection> acquireReader();
+    void releaseReader(std::unique_ptr<SqliteConnection> connection);
+    std::vector<RankRow> rankRows(SqliteStatement& statement);
+
+    std::string path_;
+    std::mutex writerMutex_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the game server keeps. Implementations are safe to call from many threads at once.
+class Storage {
+public:
+    struct CatchRecord {
+        int area = 0;
+        int stage = 0;
+        int64_t point = 0;
+        int64_t shipment = 0;
+        int64_t pointRecord = 0;
+        int64_t shipmentRecord = 0;
+        int statusInfo = 0;
+    };
+    struct RankRow {
+        int64_t score = 0;
+        int ownerNo = 0;
+        std::string nickname;
+    };
+    struct WeeklyPlaces {
+        int pointPlace = 0;
+        int shipmentPlace = 0;
+    };
+    enum class WeeklyList { Points, Shipment };
+
+    // Owner numbers stay below this so that the client's displayed id (hex of the difference) is sane.
+    static constexpr int kOwnerNoLimit = 100000000;
+
+    virtual ~Storage() = default;
+
+    virtual std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
+                                           const std::string& keyHash, std::time_t now) = 0;
+    virtual std::optional<std::string> ownerKeyHash(int ownerNo) = 0;
+    virtual bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) = 0;
+    // Logs the catch, raises the stage bests, counts consecutive failed catches (shipment 0) and adds to
+    // the week's totals, all or nothing. Returns the stage's failure count.
+    virtual std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
+                                           std::time_t now) = 0;
+    // Best point_record per owner on the stage, highest first.
+    virtual std::vector<RankRow> stageRanking(int area, int stage, int limit) = 0;
+    virtual std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) = 0;
+    // The owner's places in a finished week, handed out only once; nothing when the owner had no
+    // records that week or the places were already taken.
+    virtual std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) = 0;
+};
