@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -41,6 +42,8 @@ public:
 
     // Applies to requests posted afterwards.
     void setTimeouts(double connectSeconds = 15, double totalSeconds = 60);
+    // PEM file of the authorities https peers are checked against; "" is the system's store.
+    void setCertificateAuthority(const std::string& pemPath);
 
     // Aborts the running transfer, drops the queue and joins the worker. post() starts it again.
     void shutdown();
@@ -52,7 +55,6 @@ private:
     HttpClient();
     void ensureWorker();
     void workerLoop();
-    HttpResponse perform(const Request& request);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -60,10 +62,12 @@ private:
     std::deque<std::shared_ptr<Request>> queue_;
     std::deque<std::shared_ptr<Answer>> answers_;
     int transferring_ = 0;
-    bool stopping_ = false;
+    // Read by the transfer's progress callback, so a shutdown aborts a transfer at once.
+    std::atomic<bool> stopping_{false};
     std::thread worker_;
     double connectSeconds_ = 15;
     double totalSeconds_ = 60;
+    std::string caFile_;
 };
 
 }  // namespace engine
