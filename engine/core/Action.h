@@ -26,15 +26,27 @@ public:
     virtual bool isDone() const = 0;
     // Called when the action is stopped before it is done.
     virtual void stop() {}
-    // A fresh copy, not started (Repeat and RepeatForever restart their inner action in place).
+    // A fresh copy, not started: the same action for another node.
     virtual Action* clone() const = 0;
+
+    // True once this action, or the composite it belongs to, was stopped. Composites check it between
+    // their steps, so nothing runs after a stop or after the target was removed by a step.
+    bool isCancelled() const { return cancelled_ || (owner_ && owner_->isCancelled()); }
+    // Set by the ActionManager when it stops or starts the action.
+    void setCancelled(bool cancelled) { cancelled_ = cancelled; }
 
 protected:
     Action() = default;
+    // Marks `child` as a part of this composite.
+    void adopt(Action* child) { child->owner_ = this; }
+    // The target is still there to act on: not stopped, still in a running tree.
+    bool canContinue() const;
     Node* target_ = nullptr;
 
 private:
     int tag_ = kInvalidTag;
+    Action* owner_ = nullptr;
+    bool cancelled_ = false;
 };
 
 // An action with a known duration in seconds.

@@ -30,7 +30,6 @@ private:
         Node* target;
         bool paused;
         bool dead = false;
-        bool fresh = true;
     };
     void purge();
     std::vector<Entry> entries_;

@@ -113,7 +113,6 @@ private:
     RefPtr<Scene> pending_;
     TransitionKind pendingKind_ = TransitionKind::None;
     float pendingSeconds_ = 1;
-    bool hasPending_ = false;
     std::unique_ptr<SceneTransition> transition_;
 
     bool animating_ = true;

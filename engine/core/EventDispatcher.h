@@ -1,9 +1,9 @@
 // Delivers touches and keys to listeners in the running scene. Main thread only.
 //
 // Order is the scene's draw order reversed (front to back: higher global z, higher local z and later
-// siblings first, children before their parent). Listeners of nodes that are not running, paused,
-// or hidden (the node or an ancestor invisible) get nothing. Removing a node with clean-up removes its
-// listeners; a touch owned by a removed listener is dropped silently.
+// siblings first, children before their parent). Listeners of nodes that are not running or are paused
+// get nothing; hidden nodes still do (a hidden menu checks its own visibility). Removing a node with
+// clean-up removes its listeners; a touch owned by a removed listener is dropped silently.
 #pragma once
 
 #include <map>
@@ -36,7 +36,7 @@ public:
     void keyPressed(Scene* scene, KeyCode code);
     void keyReleased(Scene* scene, KeyCode code);
     // Cancels every touch in flight (scene change, background).
-    void cancelAllTouches(Scene* scene);
+    void cancelAllTouches(Scene* scene = nullptr);
     bool hasTouchesInFlight() const { return !touches_.empty(); }
     void clear();
 
@@ -49,15 +49,17 @@ private:
     };
     struct TouchState {
         std::unique_ptr<Touch> touch;
-        // One-by-one listeners that claimed it (removed ones are skipped).
-        std::vector<EventListener*> owners;
+        // One-by-one listeners that claimed it, and all-at-once listeners that saw it begin.
+        std::vector<Registration*> owners;
+        std::vector<Registration*> watchers;
         bool swallowed = false;
     };
     enum class Phase { Moved, Ended, Cancelled };
 
     std::vector<Registration*> ordered(Scene* scene, bool touch);
-    bool live(const EventListener* listener) const;
-    void endTouch(Scene* scene, int id, const Vec2& location, Phase phase);
+    bool live(const Registration* reg) const;
+    void deliver(int id, const Vec2& location, Phase phase);
+    void deliverKey(Scene* scene, KeyCode code, bool pressed);
     void purge();
 
     std::vector<std::unique_ptr<Registration>> registrations_;

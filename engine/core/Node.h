@@ -204,7 +204,7 @@ public:
     // Visits the subtree in draw order; used by the Director and RenderTexture.
     void visit(Renderer& renderer);
     void visit(Renderer& renderer, const Affine& parentToWorld);
-    // Nodes of the subtree front to back (the touch order); invisible subtrees are left out.
+    // Nodes of the subtree front to back (the touch order), hidden ones included.
     void collectFrontToBack(std::vector<Node*>& out) const;
 
     Node();

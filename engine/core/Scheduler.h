@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,22 +43,21 @@ private:
     struct Timer {
         const void* target;
         std::string key;
-        Callback callback;
+        // Shared so that a callback may replace or remove its own timer while it runs.
+        std::shared_ptr<Callback> callback;
         double interval;
         double delay;
         unsigned callsLeft;  // 0 = unlimited
         double elapsed = 0;
-        bool waitingForDelay;
-        bool paused;
+        bool waitingForDelay = true;
+        bool paused = false;
         bool dead = false;
-        bool fresh = true;
     };
     struct Update {
         const void* target;
-        std::function<void(float)> callback;
+        std::shared_ptr<std::function<void(float)>> callback;
         bool paused;
         bool dead = false;
-        bool fresh = true;
     };
     void purge();
 
