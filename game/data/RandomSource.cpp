@@ -13,25 +13,15 @@ namespace {
 RandomSource::Hook randumHook;
 RandomSource::Hook pickHook;
 
-// The value truncated to a whole number in [0, bound): a fraction meant to lie in [0, 1) can round up
-// to 1.0 in double precision, and the draw must still stay below the bound.
-int below(double value, double bound) {
-    if (!(bound > 0)) return 0;
-    value = std::floor(value);
-    if (value >= bound) value = std::ceil(bound) - 1;
-    if (value < 0) value = 0;
-    return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 double fractionOf(std::mt19937& engine) {
-    double x1 = engine();
-    double x2 = engine();
-    return (x1 + x2 * 4294967296.0) / 18446744073709551616.0;
+    uint32_t x1 = engine();
+    uint32_t x2 = engine();
+    return RandomSource::fraction(x1, x2);
 }
 
 int fromHook(const RandomSource::Hook& hook, double bound) {
     int value = hook(bound);
-    int top = below(bound, bound);
+    int top = RandomSource::below(bound, bound);
     if (value < 0 || value > top) {
         engine::log("random: hook gave %d outside [0, %g)", value, bound);
         value = value < 0 ? 0 : top;
@@ -58,6 +48,18 @@ int RandomSource::pick(int bound) {
     return below(real(engine), bound);
 }
 
+double RandomSource::fraction(uint32_t x1, uint32_t x2) {
+    return (static_cast<double>(x1) + static_cast<double>(x2) * 4294967296.0) / 18446744073709551616.0;
+}
+
+int RandomSource::below(double value, double bound) {
+    if (!(bound > 0)) return 0;
+    value = std::floor(value);
+    if (value >= bound) value = std::ceil(bound) - 1;
+    if (value < 0) value = 0;
+    return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
 void RandomSource::setRandumHook(Hook hook) {
     randumHook = std::move(hook);
 }
@@ -73,7 +75,7 @@ void RandomSource::resetHooks() {
 
 RandomSource::Hook RandomSource::seeded(uint32_t seed) {
     auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine](double bound) { return below(fractionOf(*engine) * bound, bound); };
+    return [engine](double bound) { return RandomSource::below(fractionOf(*engine) * bound, bound); };
 }
 
 RandomSource::Hook RandomSource::scripted(std::vector<int> values) {

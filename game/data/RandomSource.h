@@ -17,6 +17,12 @@ public:
     // The table pick of bird placement: a uniform real in [0, bound), truncated.
     static int pick(int bound);
 
+    // The fraction (x1 + x2 * 2^32) / 2^64 of two generator outputs; it rounds to 1.0 for the largest.
+    static double fraction(uint32_t x1, uint32_t x2);
+    // The value truncated to a whole number in [0, bound), even when rounding carried it up to the bound;
+    // 0 for a bound that is not above 0.
+    static int below(double value, double bound);
+
     // An empty hook restores the default draw.
     static void setRandumHook(Hook hook);
     static void setPickHook(Hook hook);
