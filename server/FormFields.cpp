@@ -37,6 +37,7 @@ std::optional<std::string> decodeValue(std::string_view raw) {
 
 std::optional<FormFields> FormFields::parse(const std::string& body, const Limits& limits) {
     FormFields fields;
+    if (body.empty() || body == "&") return fields;
     size_t start = 0;
     size_t index = 0;
     while (start <= body.size()) {
@@ -45,8 +46,8 @@ std::optional<FormFields> FormFields::parse(const std::string& body, const Limit
         std::string_view pair(body.data() + start, end - start);
         bool isLast = end == body.size();
         if (pair.empty()) {
-            // Only the leading "&" (or an entirely empty body) leaves an empty pair behind.
-            if (!(index == 0 || (isLast && body.empty()))) return std::nullopt;
+            // Only the leading "&" leaves an empty pair behind.
+            if (index != 0) return std::nullopt;
         } else {
             size_t eq = pair.find('=');
             if (eq == std::string_view::npos || eq == 0 || eq > limits.maxKeyBytes) return std::nullopt;

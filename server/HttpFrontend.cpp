@@ -38,6 +38,8 @@ HttpFrontend::HttpFrontend(const ServerConfig& config, const GameService& servic
     const size_t threads = static_cast<size_t>(config_.threads);
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_.set_payload_max_length(kHardPayloadLimit);
+    // Headers and body go out in separate writes; without this each answer waits for a delayed ACK.
+    server_.set_tcp_nodelay(true);
     server_.set_keep_alive_timeout(config_.keepAliveSeconds);
     server_.set_keep_alive_max_count(10000);
     server_.set_read_timeout(config_.readTimeoutSeconds, 0);
