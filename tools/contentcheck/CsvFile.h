@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace contentcheck {
+
+// One data line of a file, with its 1-based line number for messages.
+struct CsvRow {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// A text table read the way the game reads it: lines cut at carriage returns
+// only, the first line skipped as a header, fields cut at every comma, and no
+// field after a final comma.
+class CsvFile {
+public:
+    static std::optional<CsvFile> read(const std::string& path);
+    static CsvFile parse(const std::string& name, const std::string& text);
+
+    const std::string& name() const { return name_; }
+    const std::vector<std::string>& header() const { return header_; }
+    const std::vector<CsvRow>& rows() const { return rows_; }
+    // True when the text holds a line feed directly after a carriage return,
+    // which the reader would keep as the first character of the next line.
+    bool hasCrLf() const { return hasCrLf_; }
+    bool hasLineFeed() const { return hasLineFeed_; }
+
+private:
+    std::string name_;
+    std::vector<std::string> header_;
+    std::vector<CsvRow> rows_;
+    bool hasCrLf_ = false;
+    bool hasLineFeed_ = false;
+};
+
+}  // namespace contentcheck
