@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Application.h"
+
+// The engine's life-cycle hooks: display set-up and the title screen at launch, the music paused in
+// the background and resumed (then the resume check) in the foreground. No state of its own.
+class AppDelegate : public engine::Application {
+public:
+    static constexpr float kDesignWidth = 320;
+    static constexpr float kDesignHeight = 568;
+    static constexpr float kContentScale = 2.0f;
+    static constexpr double kFrameInterval = 1.0 / 60;
+
+    bool onLaunched() override;
+    void onEnteredBackground() override;
+    void onWillEnterForeground() override;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "engine/testing/ScenarioHost.h"
+#include "game/app/AppDelegate.h"
+
+// One run of the game on a data folder: the folder and the resources as file roots, the settings
+// store, the host, then the launch hook. The program and the scenario runner both start the game
+// through it. Main thread only.
+class GameSession : public engine::testing::ScenarioHost {
+public:
+    static constexpr const char* kSettingsFile = "Birds.settings";
+
+    GameSession(std::string dataDir, std::string resourceDir);
+
+    // Creates the data folder and checks that the resources are there; false with `error` filled.
+    bool prepare(std::string& error);
+    // Files, settings and host on the data folder; false with `error` filled (a damaged settings file
+    // is left alone rather than overwritten).
+    bool openServices(std::string& error);
+
+    bool launch() override;
+    void shutdown() override;
+    engine::Application& application() override { return app_; }
+    std::optional<std::string> querySql(const std::string& sql) override;
+    std::string dataFolder() const override { return dataDir_; }
+    // The last launch() could not open its services (not a failure of the launch hook).
+    bool servicesFailed() const { return servicesFailed_; }
+
+private:
+    std::string dataDir_;
+    std::string resourceDir_;
+    AppDelegate app_;
+    bool servicesFailed_ = false;
+};

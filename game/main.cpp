@@ -1,0 +1,86 @@
+// The `birds` program: the game in a window, or headless under a text scenario.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "engine/backend/DesktopWindow.h"
+#include "engine/core/Director.h"
+#include "engine/testing/Driver.h"
+#include "engine/testing/ScenarioRunner.h"
+#include "game/app/GameConfig.h"
+#include "game/app/GameSession.h"
+#include "game/app/LaunchOptions.h"
+#include "game/host/UrlOpener.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitStartup = 3;
+
+std::optional<std::string> env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+std::string programDir() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    std::string exe(path, static_cast<size_t>(n));
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "." : exe.substr(0, slash);
+}
+
+int runHeadless(GameSession& session, const std::string& scenario) {
+    // A scenario never opens a browser.
+    UrlOpener::setProgram("");
+    int rc;
+    {
+        engine::testing::Driver driver;
+        engine::testing::ScenarioRunner runner(driver, session);
+        rc = runner.runFile(scenario, std::cerr);
+    }
+    return session.servicesFailed() ? kExitStartup : rc;
+}
+
+int runWindow(GameSession& session, const LaunchOptions& options) {
+    std::string error;
+    if (!session.openServices(error)) {
+        std::fprintf(stderr, "birds: %s\n", error.c_str());
+        return kExitStartup;
+    }
+    engine::WindowOptions window;
+    window.scale = options.scale;
+    window.fullscreen = options.fullscreen;
+    int rc = engine::DesktopWindow::run(session.application(), window);
+    session.shutdown();
+    engine::Director::instance().reset();
+    return rc == 0 ? kExitOk : kExitStartup;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = LaunchOptions::parse(args, env("XDG_DATA_HOME"), env("HOME"), programDir(), error);
+    if (!options) {
+        std::fprintf(stderr, "birds: %s\n%s", error.c_str(), LaunchOptions::usage().c_str());
+        return kExitUsage;
+    }
+    if (options->help) {
+        std::fputs(LaunchOptions::usage().c_str(), stdout);
+        return kExitOk;
+    }
+    GameConfig::configure(options->serverUrl);
+    GameSession session(options->dataDir, options->resourceDir);
+    if (!session.prepare(error)) {
+        std::fprintf(stderr, "birds: %s\n", error.c_str());
+        return kExitStartup;
+    }
+    return options->headless ? runHeadless(session, options->scenario) : runWindow(session, *options);
+}
