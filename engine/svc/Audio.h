@@ -22,14 +22,16 @@ public:
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
     void resumeBackgroundMusic();
-    // Music was started, is neither stopped nor paused, and (when audible) has not run out.
+    // Music was started and is neither stopped nor paused; a track played once also ends when it has
+    // run out on the device.
     bool isBackgroundMusicPlaying() const;
 
     // Every request in order: "effect:NAME", "music:NAME", "music-stop", "music-pause", "music-resume".
     const std::vector<std::string>& playLog() const;
     void clearPlayLog();
 
-    // Silent: nothing reaches the device (used headless); the play log and music state go on.
+    // Silent: the device is left alone (used headless) and what plays is halted; the play log and the
+    // music state go on. Music started while silent stays unheard until it is started again.
     void setSilent(bool silent);
 
     // The file a sound name stands for: NAME.mp3 is the generated STEM.wav or STEM.ogg, searched as
@@ -43,6 +45,7 @@ private:
     AudioEngine() = default;
     bool ensureDevice();
     Mix_Chunk* effectFor(const std::string& name);
+    void releaseMusic();
 
     std::vector<std::string> playLog_;
     std::map<std::string, Mix_Chunk*> effects_;
@@ -52,6 +55,7 @@ private:
     bool deviceOpen_ = false;
     bool musicStarted_ = false;
     bool musicPaused_ = false;
+    bool musicLoop_ = false;
 };
 
 }  // namespace engine
