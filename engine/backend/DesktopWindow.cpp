@@ -1,0 +1,272 @@
+#include "engine/backend/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/backend/SdlRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/svc/Log.h"
+#include "engine/ui/TextInputReceiver.h"
+
+namespace engine {
+namespace {
+
+SDL_Window* openWindow = nullptr;
+
+// Mouse and finger positions arrive in window units; the renderer works in pixels (high DPI).
+class InputMapper {
+public:
+    explicit InputMapper(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+
+    Vec2 fromWindowUnits(float x, float y) const {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        return Director::instance().convertToDesign(Vec2(x * pw / std::max(ww, 1), y * ph / std::max(wh, 1)));
+    }
+    Vec2 fromNormalised(float x, float y) const {
+        int pw = 1, ph = 1;
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        return Director::instance().convertToDesign(Vec2(x * pw, y * ph));
+    }
+
+private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+};
+
+class Loop {
+public:
+    Loop(Application& app, SDL_Window* window, std::unique_ptr<SdlRenderer> renderer, SDL_Renderer* sdl)
+        : app_(app), window_(window), renderer_(std::move(renderer)), input_(window, sdl), sdl_(sdl) {}
+
+    int run() {
+        fitViewport();
+        if (!app_.onLaunched()) {
+            log("window: the application did not launch");
+            return 1;
+        }
+        Director& director = Director::instance();
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        while (!director.isEndRequested()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) handle(event);
+            if (director.isEndRequested()) break;
+            followTextFocus();
+            const Uint64 now = SDL_GetPerformanceCounter();
+            // A long stall (dragging the window, a breakpoint) must not fling the game forward.
+            const float dt = static_cast<float>(std::min((now - last) / frequency, 0.1));
+            last = now;
+            fitViewport();
+            director.mainLoop(dt, background_ ? nullptr : renderer_.get());
+            if (!background_) renderer_->present();
+            pace(now, frequency);
+        }
+        director.reset();
+        return 0;
+    }
+
+private:
+    void fitViewport() {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+        Director& director = Director::instance();
+        const Size output(static_cast<float>(pw), static_cast<float>(ph));
+        if (!(director.getFrameSize() == output)) director.setFrameSize(output);
+        const Director::Letterbox box = director.letterbox(output);
+        Renderer::Viewport viewport;
+        viewport.visible = Rect(director.getVisibleOrigin(), director.getVisibleSize());
+        viewport.pixelsPerPoint = box.pixelsPerPoint;
+        viewport.offsetPixels = box.offsetPixels;
+        viewport.outputWidth = pw;
+        viewport.outputHeight = ph;
+        renderer_->setViewport(viewport);
+    }
+
+    void pace(Uint64 frameStart, double frequency) {
+        const double interval = Director::instance().getAnimationInterval();
+        const double spent = (SDL_GetPerformanceCounter() - frameStart) / frequency;
+        // Vsync usually paces already; this keeps 60 fps where it does not (software, no vsync).
+        if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+        if (background_) SDL_WaitEventTimeout(nullptr, 100);
+    }
+
+    void followTextFocus() {
+        const bool wanted = TextInputReceiver::focused() != nullptr;
+        if (wanted == textInput_) return;
+        textInput_ = wanted;
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+
+    void setBackground(bool background) {
+        if (background == background_) return;
+        background_ = background;
+        if (background) {
+            Director::instance().getEventDispatcher()->cancelAllTouches(
+                Director::instance().getRunningScene());
+            app_.onEnteredBackground();
+        } else {
+            app_.onWillEnterForeground();
+        }
+    }
+
+    void handleKey(const SDL_KeyboardEvent& key, bool down) {
+        Director& director = Director::instance();
+        switch (key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                down ? director.keyPressed(KeyCode::Back) : director.keyReleased(KeyCode::Back);
+                return;
+            case SDLK_F11:
+                if (down && !key.repeat) {
+                    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                return;
+            case SDLK_BACKSPACE:
+                if (down && TextInputReceiver::focused()) TextInputReceiver::focused()->deleteBackward();
+                return;
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if (down && TextInputReceiver::focused()) TextInputReceiver::focused()->finishInput();
+                return;
+            default:
+                return;
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        Director& director = Director::instance();
+        switch (e.type) {
+            case SDL_QUIT:
+                director.end();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Fingers arrive as finger events too; the mouse copies would double them.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    mouseDown_ = true;
+                    director.touchBegan(0, input_.fromWindowUnits(e.button.x, e.button.y));
+                } else if (mouseDown_) {
+                    mouseDown_ = false;
+                    director.touchEnded(0, input_.fromWindowUnits(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
+                    director.touchMoved(0, input_.fromWindowUnits(e.motion.x, e.motion.y));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const int id = static_cast<int>(e.tfinger.fingerId % 1000) + 1;
+                const Vec2 at = input_.fromNormalised(e.tfinger.x, e.tfinger.y);
+                if (e.type == SDL_FINGERDOWN) director.touchBegan(id, at);
+                if (e.type == SDL_FINGERMOTION) director.touchMoved(id, at);
+                if (e.type == SDL_FINGERUP) director.touchEnded(id, at);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                handleKey(e.key, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_TEXTINPUT:
+                if (TextInputReceiver::focused()) TextInputReceiver::focused()->insertText(e.text.text);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                setBackground(true);
+                break;
+            case SDL_APP_WILLENTERFOREGROUND:
+                setBackground(false);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    setBackground(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                    setBackground(false);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    Application& app_;
+    SDL_Window* window_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    InputMapper input_;
+    SDL_Renderer* sdl_;
+    bool mouseDown_ = false;
+    bool background_ = false;
+    bool textInput_ = false;
+};
+
+SDL_Renderer* makeRenderer(SDL_Window* window) {
+    if (SDL_Renderer* r =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+        return r;
+    }
+    log("window: no hardware renderer (%s); drawing in software", SDL_GetError());
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
+}  // namespace
+
+int DesktopWindow::run(Application& app, const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("window: cannot start video: %s", SDL_GetError());
+        return 1;
+    }
+    const Size design = Director::instance().getWinSize();
+    const float scale = options.scale > 0 ? options.scale : 1.0f;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, static_cast<int>(design.width * scale),
+                                          static_cast<int>(design.height * scale), flags);
+    if (!window) {
+        log("window: cannot open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_Renderer* sdl = makeRenderer(window);
+    if (!sdl) {
+        log("window: no renderer at all: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return 1;
+    }
+    SDL_StopTextInput();
+    openWindow = window;
+    int status = 0;
+    {
+        Loop loop(app, window, std::make_unique<SdlRenderer>(sdl, nullptr), sdl);
+        status = loop.run();
+    }
+    openWindow = nullptr;
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return status;
+}
+
+bool DesktopWindow::showMessage(const std::string& title, const std::string& message) {
+    if (!openWindow) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), message.c_str(), openWindow) ==
+           0;
+}
+
+}  // namespace engine

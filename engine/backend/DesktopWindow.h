@@ -1,0 +1,33 @@
+// The desktop program's window and frame loop on SDL2. Main thread only.
+//
+// Opens a high-DPI aware window of the design size times `scale`, draws with the hardware renderer when
+// there is one (software otherwise), paces frames at the Director's animation interval, and turns SDL
+// events into engine input: mouse and fingers become touches in design points, Escape and the back key
+// key code 6, F11 toggles full screen, typed text (with the input method) goes to the focused text box,
+// and a minimised or hidden window is the application's background.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Application;
+
+struct WindowOptions {
+    std::string title = "Birds";
+    // Window size = design size x scale, in screen units.
+    float scale = 1.0f;
+    bool fullscreen = false;
+};
+
+class DesktopWindow {
+public:
+    // Calls app.onLaunched() once the window is up, then runs frames until Director::end() or the window
+    // is closed. Returns the process exit status: 0, or 1 when no window could be made or launch failed.
+    static int run(Application& app, const WindowOptions& options);
+
+    // A small dialog over the window; false when no window is open (headless).
+    static bool showMessage(const std::string& title, const std::string& message);
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/backend/Image.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/svc/Log.h"
+
+namespace engine {
+namespace {
+
+std::optional<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
+    if (!loaded) {
+        log("image: cannot read %s: %s", what.c_str(), IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log("image: cannot convert %s: %s", what.c_str(), SDL_GetError());
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.pixel(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace
+
+std::optional<Image> loadImageFile(const std::string& path) {
+    return fromSurface(IMG_Load(path.c_str()), path);
+}
+
+std::optional<Image> decodeImage(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "image data");
+}
+
+bool savePng(const Image& image, const std::string& path) {
+    if (image.empty()) {
+        log("image: nothing to save to %s", path.c_str());
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
+                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface) {
+        log("image: cannot wrap pixels for %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    const std::string tmp = path + ".tmp";
+    const bool written = IMG_SavePNG(surface, tmp.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    if (!written || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        log("image: cannot write %s: %s", path.c_str(), IMG_GetError());
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

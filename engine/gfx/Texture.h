@@ -1,0 +1,58 @@
+// A picture in memory, drawable by any renderer. Main thread only.
+//
+// The pixels stay in memory so that sizes are known in headless runs and so that each renderer can
+// upload its own copy lazily, the first time it draws the texture.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Image.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // nullptr when the image is empty.
+    static Texture* create(Image image, const std::string& key = "");
+    // Pictures are drawn at two pixels per point.
+    static constexpr float kContentScale = 2.0f;
+
+    int getPixelsWide() const { return image_.width; }
+    int getPixelsHigh() const { return image_.height; }
+    // Size in points.
+    Size getContentSize() const { return Size(image_.width / kContentScale, image_.height / kContentScale); }
+    const Image& getImage() const { return image_; }
+    // The path it was loaded from, or "" for generated textures.
+    const std::string& getKey() const { return key_; }
+
+    // Replaces the pixels (render textures); renderers upload the new ones at their next draw.
+    void setImage(Image image);
+    // Identifies these pixels: renderers keep their upload per texture and re-upload when it changes.
+    std::uint64_t getUniqueId() const { return id_; }
+    std::uint64_t getVersion() const { return version_; }
+
+    // A renderer keeps its uploaded copy here; the handle's deleter frees it.
+    struct Upload {
+        std::uint64_t owner = 0;  // the renderer's serial number, never reused
+        std::uint64_t version = 0;
+        std::shared_ptr<void> handle;
+    };
+    Upload& upload() const { return upload_; }
+
+private:
+    template <class T, class... Args>
+    friend T* makeAutoreleased(Args&&... args);
+    Texture(Image image, std::string key);
+
+    Image image_;
+    std::string key_;
+    std::uint64_t id_;
+    std::uint64_t version_ = 1;
+    mutable Upload upload_;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/backend/FontLocator.h"
+#include "engine/backend/FontRasterizer.h"
+#include "engine/backend/SdlRenderer.h"
+#include "engine/gfx/Label.h"
+#include "engine/gfx/TextLayout.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Label, JapaneseTextHasASize) {
+    for (const char* font : {"Helvetica", "Helvetica-Bold", "Helvetica-BOLD", "Arial"}) {
+        SCOPED_TRACE(font);
+        Label* label = Label::createWithSystemFont("ロード中…", font, 16);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), "ロード中…");
+        // Five full-width characters at 16 points are about 80 points wide.
+        EXPECT_GT(label->getContentSize().width, 60);
+        EXPECT_LT(label->getContentSize().width, 100);
+        EXPECT_GT(label->getContentSize().height, 14);
+        EXPECT_EQ(label->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    }
+}
+
+TEST(Label, BoldMapsToABoldFace) {
+    const FontFace regular = locateFont("Helvetica");
+    const FontFace bold = locateFont("Helvetica-Bold");
+    ASSERT_TRUE(regular.valid());
+    EXPECT_FALSE(regular.syntheticBold);
+    EXPECT_TRUE(bold.syntheticBold || bold.path != regular.path);
+}
+
+TEST(Label, LineBreaksAndWrapping) {
+    Label* one = Label::createWithSystemFont("友達とシェアしよう！", "Helvetica", 13);
+    Label* two = Label::createWithSystemFont("電波の良いところで\n再度試してください", "Helvetica", 13);
+    ASSERT_EQ(one->getStringNumLines(), 1);
+    ASSERT_EQ(two->getStringNumLines(), 2);
+    EXPECT_EQ(two->getLines()[1], "再度試してください");
+    EXPECT_NEAR(two->getContentSize().height, 2 * one->getContentSize().height, 1);
+
+    const std::string text =
+        "チュートリアル中です。オーナーの案内に従ってください。餌を置いて鳥を待ちましょう";
+    Label* wrapped = Label::createWithSystemFont(text, "Helvetica", 12, Size(100, 0), TextHAlignment::Center);
+    EXPECT_EQ(wrapped->getContentSize().width, 100);
+    EXPECT_GE(wrapped->getStringNumLines(), 3);
+    std::string joined;
+    for (const std::string& line : wrapped->getLines()) {
+        joined += line;
+        EXPECT_LE(FontRasterizer::instance().measure(locateFont("Helvetica"), 24, line), 200) << line;
+        // Closing punctuation never starts a line.
+        EXPECT_NE(line.rfind("。", 0), 0u) << line;
+    }
+    EXPECT_EQ(joined, text);
+}
+
+TEST(Label, SetStringResizes) {
+    Label* label = Label::createWithSystemFont("", "Helvetica", 14);
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+    label->setString("12");
+    const float narrow = label->getContentSize().width;
+    label->setString("12345");
+    EXPECT_GT(label->getContentSize().width, narrow);
+    NodeState state;
+    label->describeState(state);
+    EXPECT_EQ(state.text, "12345");
+}
+
+TEST(Label, DrawsInItsColour) {
+    Label* label = Label::createWithSystemFont("■■", "Helvetica", 20);
+    label->setAnchorPoint(Vec2());
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    auto renderer = SdlRenderer::createOffscreen(static_cast<int>(label->getContentSize().width * 2) + 2,
+                                                 static_cast<int>(label->getContentSize().height * 2) + 2);
+    label->visit(*renderer, Affine::identity());
+    auto pixels = renderer->readPixels();
+    ASSERT_TRUE(pixels);
+    int red = 0;
+    int other = 0;
+    for (int y = 0; y < pixels->height; ++y) {
+        for (int x = 0; x < pixels->width; ++x) {
+            const std::uint8_t* p = pixels->pixel(x, y);
+            if (p[3] == 255 && p[0] == 255 && p[1] == 0) ++red;
+            if (p[3] > 0 && (p[1] > 0 || p[2] > 0)) ++other;
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(other, 0);
+}
+
+// Every character 10 units wide, so breaks are easy to predict.
+float fixedWidth(const std::string& s) {
+    return 10.0f * splitCharacters(s).size();
+}
+
+TEST(TextLayout, BreaksLikeTheLanguage) {
+    struct Case {
+        const char* text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"あいうえおかきくけこ", 40, {"あいうえ", "おかきく", "けこ"}},
+        {"hello big world", 60, {"hello", "big", "world"}},
+        {"hello big world", 90, {"hello big", "world"}},
+        {"abcdefghij", 40, {"abcd", "efgh", "ij"}},
+        {"あいう。えお", 30, {"あい", "う。え", "お"}},
+        {"line one\nline two", 0, {"line one", "line two"}},
+        {"a\n\nb", 50, {"a", "", "b"}},
+        {"捕獲数:12 / ハネ数:300", 80, {"捕獲数:12 /", "ハネ数:300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(breakLines(c.text, c.width, fixedWidth), c.lines);
+    }
+}
+
+TEST(TextLayout, SplitsCharactersSafely) {
+    EXPECT_EQ(splitCharacters("aあ𠮷"), (std::vector<std::string>{"a", "あ", "𠮷"}));
+    // A cut multi-byte sequence counts byte by byte instead of running past the end.
+    EXPECT_EQ(splitCharacters(std::string("\xe3\x81", 2)).size(), 2u);
+}
+
+}  // namespace
