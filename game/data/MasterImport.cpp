@@ -2,6 +2,7 @@
 
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
+#include "game/data/CsvText.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/Util.h"
@@ -59,8 +60,7 @@ bool MasterImport::run(int fileno, const std::string& fileName) {
     bool done = Database::instance().transaction([&] {
         file->renew();
         if (!Database::instance().tableExists(file->table)) return false;
-        std::vector<std::string> lines = Util::split(text, '\r');
-        for (size_t i = 1; i < lines.size(); ++i) file->insert(Util::split(lines[i], ','));
+        for (const TextRow& row : CsvText::rows(text)) file->insert(row);
         DB::setisDLCheck(fileno, 1);
         return true;
     });

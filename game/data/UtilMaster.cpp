@@ -2,6 +2,7 @@
 
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
+#include "game/data/CsvText.h"
 #include "game/data/Query.h"
 #include "game/data/Util.h"
 
@@ -140,12 +141,8 @@ const RowImport kBlocks{
     6,
     {0, 'i'}};
 
-// The field lists of every line after the header.
-TextRows readCsv(const std::string& name) {
-    TextRows rows;
-    std::vector<std::string> lines = Util::split(engine::FileUtils::instance().getStringFromFile(name), '\r');
-    for (size_t i = 1; i < lines.size(); ++i) rows.push_back(Util::split(lines[i], ','));
-    return rows;
+TextRows readResource(const std::string& name) {
+    return CsvText::rows(engine::FileUtils::instance().getStringFromFile(name));
 }
 
 }  // namespace
@@ -185,12 +182,12 @@ std::vector<std::string> Util::split(const std::string& text, char separator) {
 }
 
 std::string Util::getTutorialText(int no) {
-    for (const TextRow& row : readCsv("tutorial.csv")) {
+    for (const TextRow& row : readResource("tutorial.csv")) {
         if (!row.empty() && toInt(row[0]) == no) return row.size() > 1 ? row[1] : std::string();
     }
     return {};
 }
 
 TextRows Util::getAboutGame() {
-    return readCsv("about_game.csv");
+    return readResource("about_game.csv");
 }
