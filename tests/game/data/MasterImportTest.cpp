@@ -119,6 +119,10 @@ TEST_F(MasterFiles, ProbesFailForEmptyTablesAndAStageFileWithoutArea1) {
     EXPECT_TRUE(MasterImport::probe("stage.csv"));
     ASSERT_TRUE(import(8, "block.csv", "h\r5,1,2,1/2,10/20,30/40\r"));
     EXPECT_TRUE(MasterImport::probe("block.csv"));
+    ASSERT_TRUE(import(9, "gacha_prize.csv", "h\r1,たまご,2,1,item,1,1,a\r"));
+    EXPECT_FALSE(MasterImport::probe("gacha_prize.csv"));
+    ASSERT_TRUE(import(9, "gacha_prize.csv", "h\r1,たまご,1,1,item,1,1,a\r"));
+    EXPECT_TRUE(MasterImport::probe("gacha_prize.csv"));
 }
 
 TEST_F(MasterFiles, ResourceTextsAreFoundByNumberOrListedInOrder) {

@@ -6,6 +6,7 @@
 #include "engine/svc/Clock.h"
 #include "engine/svc/FileUtils.h"
 #include "game/data/Database.h"
+#include "game/data/Query.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 
@@ -325,6 +326,22 @@ TEST_F(UtilDatabase, ClosingMovesToTheFileOfTheNewWritableFolder) {
     Database::instance().close();
     engine::FileUtils::instance().setWritablePath(folder.path());
     EXPECT_EQ(Util::getStageData(1).size(), 1u);
+}
+
+TEST_F(UtilDatabase, AStatementInUseCanRunAgainInsideItself) {
+    Util::regStageData(1, 1);
+    Util::regStageData(1, 2);
+    const char* sql = "SELECT stage_no FROM stage_data WHERE area_no=?";
+    Query outer(sql);
+    outer.bind(1);
+    std::vector<int> pairs;
+    while (outer.next()) {
+        Query inner(sql);
+        inner.bind(1);
+        while (inner.next()) pairs.push_back(outer.intAt(0) * 10 + inner.intAt(0));
+    }
+    EXPECT_EQ(pairs, (std::vector<int>{11, 12, 21, 22}));
+    EXPECT_EQ(Query(sql).bind(1).textRows("i").size(), 2u);
 }
 
 TEST_F(UtilDatabase, WritesAreVisibleToOtherConnectionsAtOnce) {
