@@ -160,16 +160,24 @@ TEST_F(SettingsStoreTest, KillDuringFlushKeepsOldOrNewValues) {
     std::uniform_int_distribution<int> delayMicros(0, 20000);
     int last = 0;
     for (int round = 0; round < 200; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
+            ::dup2(ready[1], STDOUT_FILENO);
             ::execl(SETTINGS_WRITER, SETTINGS_WRITER, path.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        ::close(ready[1]);
+        char byte = 0;
+        ssize_t got = ::read(ready[0], &byte, 1);
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_EQ(got, 1) << "the writer did not start";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
 
         ASSERT_TRUE(store.open(path) || !std::filesystem::exists(path)) << "round " << round;

@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     }
     auto& store = engine::SettingsStore::instance();
     store.open(argv[1]);
+    // Tells the test that start-up is over, so its kill lands amid the writes.
+    std::fputc('r', stdout);
+    std::fflush(stdout);
     for (int g = store.getIntegerForKey("gen") + 1;; ++g) {
         writeGeneration(store, g);
         if (!store.flush()) return 1;
