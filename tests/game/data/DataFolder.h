@@ -6,11 +6,11 @@
 #include <vector>
 
 // A fresh data folder for one test: the writable path, the settings store and "Birds.db" live in a new
-// temporary folder; the clock is fixed and the time zone set, the random hooks cleared. Everything is
-// put back and removed when the folder goes.
+// temporary folder; the clock is fixed, the time zone set (a POSIX rule, which needs no time-zone
+// database) and the random hooks cleared. Everything is put back and removed when the folder goes.
 class DataFolder {
 public:
-    explicit DataFolder(const char* timeZone = "Asia/Tokyo");
+    explicit DataFolder(const char* timeZone = "JST-9");
     ~DataFolder();
 
     const std::string& path() const { return path_; }

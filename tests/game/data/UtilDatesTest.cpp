@@ -27,7 +27,8 @@ TEST(UtilDates, NowTextsAndDistancesFollowTheFixedClock) {
 }
 
 TEST(UtilDates, GmtDistanceIsExactAcrossADaylightSavingSwitch) {
-    DataFolder folder("Europe/Berlin");
+    // Central European rules written out, so that no time-zone database is needed.
+    DataFolder folder("CET-1CEST,M3.5.0,M10.5.0/3");
     // 2026-03-29 01:00 UTC the local clocks jump from 02:00 to 03:00.
     std::tm now{};
     now.tm_year = 126;
