@@ -98,7 +98,6 @@ public:
 
 private:
     void frame();
-    Node* resolveRoot(const std::string& tagPath, std::string& rest, bool& fromScene) const;
 };
 
 }  // namespace engine::testing

@@ -42,7 +42,7 @@ public:
     };
 
 private:
-    // "" when the command held, else the failure text; sets `fatal` for commands that cannot run.
+    // "" when the command held, else the failure text.
     std::string execute(const Command& command);
     Driver& driver_;
     ScenarioHost& host_;
