@@ -26,6 +26,7 @@ public:
     void add(const std::string& name, PictureSize size);
 
     bool has(const std::string& name) const { return names_.count(name) > 0; }
+    const std::set<std::string>& names() const { return names_; }
     std::optional<PictureSize> size(const std::string& name) const;
 
 private:

@@ -1,15 +1,17 @@
 #include "tools/contentcheck/Report.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 
 namespace contentcheck {
 
 void Report::fail(const std::string& file, int line, const std::string& message) {
-    ++failures_;
-    if (line > 0)
-        std::printf("%s:%d: %s\n", file.c_str(), line, message.c_str());
-    else
-        std::printf("%s: %s\n", file.c_str(), message.c_str());
+    std::string text = file;
+    if (line > 0) text += ":" + std::to_string(line);
+    text += ": " + message;
+    if (echo_) std::printf("%s\n", text.c_str());
+    messages_.push_back(std::move(text));
 }
 
 }  // namespace contentcheck

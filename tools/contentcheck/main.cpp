@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/contentcheck/CatalogueRules.h"
-#include "tools/contentcheck/MasterData.h"
-#include "tools/contentcheck/PictureRules.h"
+#include "tools/contentcheck/ContentCheck.h"
 #include "tools/contentcheck/PictureSet.h"
 #include "tools/contentcheck/Report.h"
-#include "tools/contentcheck/ResourceRules.h"
-#include "tools/contentcheck/StageRules.h"
 
 namespace {
 
@@ -54,21 +50,11 @@ int main(int argc, char** argv) {
     }
     using namespace contentcheck;
     Report report;
-    MasterData data;
-    data.load(options.master, report);
-    CatalogueRules(data, report).check();
-    StageRules(data, report).check();
-    std::vector<std::string> pagePictures;
-    if (!options.resources.empty()) {
-        ResourceRules resources(options.resources, report);
-        resources.check();
-        pagePictures = resources.pictures();
-    }
-    if (!options.clientPictures.empty()) {
-        PictureSet pictures;
-        if (pictures.load({options.clientPictures, options.serverPictures}, options.sizes, report))
-            PictureRules(data, pictures, pagePictures, report).check();
-    }
+    PictureSet pictures;
+    const bool withPictures =
+        !options.clientPictures.empty() &&
+        pictures.load({options.clientPictures, options.serverPictures}, options.sizes, report);
+    checkContent({options.master, options.resources}, withPictures ? &pictures : nullptr, report);
     if (report.failures() > 0) {
         std::printf("%d rule(s) broken\n", report.failures());
         return 1;
