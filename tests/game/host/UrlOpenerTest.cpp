@@ -1,0 +1,68 @@
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "HostFixture.h"
+#include "engine/svc/RawFile.h"
+#include "game/host/HostCommands.h"
+#include "game/host/UrlOpener.h"
+
+namespace {
+
+// A stand-in for xdg-open that writes down each address it was started with.
+std::string writeRecorder(const std::string& dir) {
+    std::string path = dir + "recorder";
+    std::ofstream(path) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << dir << "opened'\n";
+    chmod(path.c_str(), 0755);
+    return path;
+}
+
+std::string waitForLines(const std::string& file, size_t lines) {
+    for (int i = 0; i < 500; ++i) {
+        std::string text = engine::readRawFile(file).value_or("");
+        if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return engine::readRawFile(file).value_or("");
+}
+
+}  // namespace
+
+TEST_F(HostTest, OnlyHttpAddressesStartTheOpenerAndNeverThroughAShell) {
+    UrlOpener::setProgram(writeRecorder(dir_));
+    const char* refused[] = {"",
+                             "file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "ftp://example.com/",
+                             "--help",
+                             "-e http://example.com",
+                             "http://",
+                             "https://",
+                             "httpx://example.com",
+                             " http://example.com",
+                             "http://example.com/a b",
+                             "http://example.com/\n",
+                             "http://example.com/\t",
+                             "mailto:someone@example.com",
+                             "/usr/bin/xterm"};
+    for (const char* url : refused) EXPECT_FALSE(UrlOpener::open(url)) << url;
+    for (const char* url : refused) HostCommands::send(url, HostCommands::kNoticeUrl);
+
+    // Shell syntax in an address stays part of the one argument.
+    const std::string sneaky = "https://example.com/?q=1;touch${IFS}" + dir_ + "pwned&x=$(id)";
+    EXPECT_TRUE(HostCommands::handle(sneaky, HostCommands::kNoticeUrl));
+    EXPECT_TRUE(UrlOpener::open("HTTP://Example.com/Rule.php"));
+    std::string opened = waitForLines(dir_ + "opened", 2);
+    EXPECT_EQ(opened, sneaky + "\nHTTP://Example.com/Rule.php\n");
+    struct stat st {};
+    EXPECT_NE(stat((dir_ + "pwned").c_str(), &st), 0);
+}
+
+TEST_F(HostTest, OpeningOffOrMissingProgramFailsQuietly) {
+    UrlOpener::setProgram("");
+    EXPECT_FALSE(UrlOpener::open("https://example.com/"));
+    UrlOpener::setProgram(dir_ + "no-such-program");
+    EXPECT_FALSE(UrlOpener::open("https://example.com/"));
+}
