@@ -45,6 +45,9 @@ public:
 
     int run() {
         fitViewport();
+        // Creating the window and its renderer hides and shows it; that is no trip to the background.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
         if (!app_.onLaunched()) {
             log("window: the application did not launch");
             return 1;
