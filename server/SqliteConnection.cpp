@@ -3,6 +3,9 @@
 #include <cstdio>
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path) {
+    // Memory statistics take one process-wide mutex on every allocation, which serialises all readers.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK || true;
+    (void)configured;
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -16,6 +19,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     // the process, losing at most the last commits on power loss.
     if (!connection->exec("PRAGMA journal_mode=WAL") || !connection->exec("PRAGMA synchronous=NORMAL"))
         return nullptr;
+    // Checkpoints (which sync the disk) run on their own thread, see SqliteStorage; this is only the
+    // backstop should that thread fall behind.
+    connection->exec("PRAGMA wal_autocheckpoint=20000");
+    connection->exec("PRAGMA mmap_size=268435456");
     return connection;
 }
 

@@ -72,7 +72,27 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
 }
 
 SqliteStorage::SqliteStorage(std::string path, std::unique_ptr<SqliteConnection> writer)
-    : path_(std::move(path)), writer_(std::move(writer)) {}
+    : path_(std::move(path)), writer_(std::move(writer)) {
+    checkpointer_ = std::thread([this] { checkpointLoop(); });
+}
+
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard<std::mutex> lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+}
+
+void SqliteStorage::checkpointLoop() {
+    auto connection = SqliteConnection::open(path_);
+    std::unique_lock<std::mutex> lock(checkpointMutex_);
+    while (!stopping_) {
+        checkpointWake_.wait_for(lock, std::chrono::seconds(1));
+        if (connection) connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    }
+}
 
 std::unique_ptr<SqliteConnection> SqliteStorage::acquireReader() {
     {
@@ -133,17 +153,55 @@ bool SqliteStorage::renameOwner(int ownerNo, const std::string& nickname, std::t
 }
 
 std::optional<int> SqliteStorage::recordCatch(int ownerNo, const CatchRecord& r, long week, std::time_t now) {
-    const int64_t owner = ownerNo;
-    const int64_t failed = r.shipment == 0 ? 1 : 0;
+    PendingCatch mine{ownerNo, &r, week, now, std::nullopt};
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    queue_.push_back(&mine);
+    while (!mine.done) {
+        if (committing_) {
+            queueDone_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<PendingCatch*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        commitCatches(batch);
+        lock.lock();
+        for (PendingCatch* p : batch) p->done = true;
+        committing_ = false;
+        queueDone_.notify_all();
+    }
+    return mine.failCount;
+}
+
+void SqliteStorage::commitCatches(std::vector<PendingCatch*>& batch) {
     std::lock_guard<std::mutex> lock(writerMutex_);
     Transaction tx(*writer_);
-    if (!tx.began()) return std::nullopt;
+    if (!tx.began()) return;
+    for (PendingCatch* p : batch) {
+        // A savepoint per upload: one that fails leaves nothing behind and does not sink the others.
+        if (!writer_->exec("SAVEPOINT upload")) return;
+        p->failCount = writeCatch(*p);
+        if (!p->failCount) writer_->exec("ROLLBACK TO upload");
+        if (!writer_->exec("RELEASE upload")) {
+            for (PendingCatch* q : batch) q->failCount.reset();
+            return;
+        }
+    }
+    if (!tx.commit())
+        for (PendingCatch* p : batch) p->failCount.reset();
+}
+
+std::optional<int> SqliteStorage::writeCatch(const PendingCatch& p) {
+    const CatchRecord& r = *p.record;
+    const int64_t owner = p.ownerNo;
+    const int64_t failed = r.shipment == 0 ? 1 : 0;
     auto& log = writer_->statement(
         "INSERT INTO records (owner_no, area_no, stage_no, point, shipment, point_record, shipment_record,"
         " status_info, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     log.bind(1, owner).bind(2, int64_t{r.area}).bind(3, int64_t{r.stage}).bind(4, r.point);
     log.bind(5, r.shipment).bind(6, r.pointRecord).bind(7, r.shipmentRecord);
-    log.bind(8, int64_t{r.statusInfo}).bind(9, int64_t{now});
+    log.bind(8, int64_t{r.statusInfo}).bind(9, int64_t{p.now});
     if (!log.run()) return std::nullopt;
 
     // A catch resets the run of failures; a failed catch extends it.
@@ -167,12 +225,12 @@ std::optional<int> SqliteStorage::recordCatch(int ownerNo, const CatchRecord& r,
         " ON CONFLICT (week, owner_no) DO UPDATE SET sum_point = weekly_totals.sum_point + "
         "excluded.sum_point,"
         " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment");
-    weekly.bind(1, int64_t{week}).bind(2, owner).bind(3, r.point).bind(4, r.shipment);
+    weekly.bind(1, int64_t{p.week}).bind(2, owner).bind(3, r.point).bind(4, r.shipment);
     if (!weekly.run()) return std::nullopt;
 
     auto& seen = writer_->statement("UPDATE owners SET last_seen = ? WHERE owner_no = ?");
-    seen.bind(1, int64_t{now}).bind(2, owner);
-    if (!seen.run() || !tx.commit()) return std::nullopt;
+    seen.bind(1, int64_t{p.now}).bind(2, owner);
+    if (!seen.run()) return std::nullopt;
     return static_cast<int>(failCount);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "server/SqliteConnection.h"
@@ -12,6 +14,7 @@
 class SqliteStorage : public Storage {
 public:
     static std::unique_ptr<SqliteStorage> open(const std::string& path);
+    ~SqliteStorage() override;
 
     std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
                                    const std::string& keyHash, std::time_t now) override;
@@ -30,9 +33,33 @@ private:
     void releaseReader(std::unique_ptr<SqliteConnection> connection);
     std::vector<RankRow> rankRows(SqliteStatement& statement);
 
+    // Uploads that arrive while a commit runs are written together by the next commit, so one sync of
+    // the log serves many requests. Each waits until its own outcome is known.
+    struct PendingCatch {
+        int ownerNo;
+        const CatchRecord* record;
+        long week;
+        std::time_t now;
+        std::optional<int> failCount;
+        bool done = false;
+    };
+    void commitCatches(std::vector<PendingCatch*>& batch);
+    std::optional<int> writeCatch(const PendingCatch& p);
+    std::mutex queueMutex_;
+    std::condition_variable queueDone_;
+    std::vector<PendingCatch*> queue_;
+    bool committing_ = false;
+
     std::string path_;
     std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+
+    // Moves committed pages from the log into the database file once a second, off the request path.
+    void checkpointLoop();
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };

@@ -24,6 +24,15 @@ int main(int argc, char** argv) {
         std::fputs(ServerOptions::usage(), stdout);
         return 0;
     }
+    // Signals are taken by one thread with sigwait; every thread started
+    // after this line (storage, HTTP workers) inherits the block.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
     // Line buffering keeps the log readable live when standard output is a pipe or a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
@@ -41,14 +50,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "birds-server: cannot open the database %s\n", options->dbPath.c_str());
         return 1;
     }
-
-    // Signals are taken by one thread with sigwait; every other thread inherits the block.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
 
     ContentCatalog content = ContentCatalog::load(options->contentDir);
     GameService service(config, *storage, content, [] { return std::time(nullptr); });

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Throughput of birds-server against nginx serving a static file of the same size, both on loopback
+# with wrk (64 connections), on a database of 100 000 owners and 1 000 000 records.
+# Prints "ratio NAME VALUE" lines. BUILD_DIR may name an existing build with -DBIRDS_BENCH=ON.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+here="$root/bench/server"
+build="${BUILD_DIR:-$root/build-bench}"
+duration="${BENCH_SECONDS:-10}"
+connections=64
+wrk_threads="${BENCH_WRK_THREADS:-4}"
+export BENCH_OWNERS="${BENCH_OWNERS:-100000}"
+records="${BENCH_RECORDS:-1000000}"
+
+need=()
+command -v wrk >/dev/null || need+=(wrk)
+command -v nginx >/dev/null || [ -x /usr/sbin/nginx ] || need+=(nginx-light)
+command -v sqlite3 >/dev/null || need+=(sqlite3)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
+
+if [ -z "${BUILD_DIR:-}" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBIRDS_BENCH=ON -DBIRDS_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target birds-server bench_server_seed -j"$(nproc)" >/dev/null
+
+work="$(mktemp -d /tmp/birds-bench-XXXXXX)"
+server_pid=""; nginx_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "seeding $BENCH_OWNERS owners and $records records"
+"$build/bin/bench_server_seed" "$work/bench.db" "$BENCH_OWNERS" "$records" 6 10
+mkdir -p "$work/content/dl/hd"
+printf 'fileno,name,type,ver\n' >"$work/content/manifest.csv"
+cat >"$work/server.conf" <<CONF
+rate_limit_per_second = 0
+threads = 128
+CONF
+"$build/bin/birds-server" --listen 127.0.0.1:0 --db "sqlite:$work/bench.db" --content "$work/content" \
+  --config "$work/server.conf" >"$work/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 50); do grep -q '^listening' "$work/server.log" && break; sleep 0.1; done
+port="$(sed -n 's/^listening 127.0.0.1:\([0-9]*\)$/\1/p' "$work/server.log" | head -1)"
+[ -n "$port" ] || { echo "birds-server did not start"; cat "$work/server.log"; exit 1; }
+
+# Static files as big as the two answers, for nginx.
+ranking_answer="$(curl -s --noproxy '*' -d "&type=1&area_no=1&stage_no=1&ownerNo=1&key=$(printf '%032x' 1)" \
+  "http://127.0.0.1:$port/stage_ranking.php")"
+record_answer="$(curl -s --noproxy '*' -d "&area_no=1&stage_no=1&point=10&shipment=1&point_record=10&shipment_record=1&status_info=2&ownerNo=1&key=$(printf '%032x' 1)" \
+  "http://127.0.0.1:$port/reg_record.php")"
+mkdir -p "$work/www"
+head -c "${#ranking_answer}" /dev/zero | tr '\0' 'x' >"$work/www/ranking.txt"
+head -c "${#record_answer}" /dev/zero | tr '\0' 'x' >"$work/www/record.txt"
+echo "answer sizes: stage_ranking ${#ranking_answer} bytes, reg_record ${#record_answer} bytes"
+
+nginx_port=$((port + 1))
+while (echo >/dev/tcp/127.0.0.1/$nginx_port) 2>/dev/null; do nginx_port=$((nginx_port + 1)); done
+cat >"$work/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx.pid;
+error_log $work/nginx-error.log;
+daemon off;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/tmp-body;
+  proxy_temp_path $work/tmp-proxy;
+  fastcgi_temp_path $work/tmp-fastcgi;
+  uwsgi_temp_path $work/tmp-uwsgi;
+  scgi_temp_path $work/tmp-scgi;
+  keepalive_requests 1000000;
+  default_type text/plain;
+  server { listen 127.0.0.1:$nginx_port; root $work/www; }
+}
+CONF
+"$nginx_bin" -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx-error.log" &
+nginx_pid=$!
+sleep 0.5
+
+# wrk prints "Requests/sec: N" and, with --latency, "99%  1.23ms".
+rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$1"; }
+p99ms() {
+  sed -n 's/^ *99% *\([0-9.]*\)\([a-z]*\).*/\1 \2/p' "$1" |
+    awk '{v=$1; if ($2=="us") v/=1000; else if ($2=="s") v*=1000; printf "%.3f", v}'
+}
+bench() { # name url [script]
+  local out="$work/$1.txt"
+  if [ -n "${3:-}" ]; then
+    wrk -t"$wrk_threads" -c"$connections" -d"${duration}s" --latency -s "$3" "$2" >"$out"
+  else
+    wrk -t"$wrk_threads" -c"$connections" -d"${duration}s" --latency "$2" >"$out"
+  fi
+  echo "figure $1 rps $(rps "$out") p99_ms $(p99ms "$out")"
+}
+
+bench nginx_ranking "http://127.0.0.1:$nginx_port/ranking.txt"
+bench stage_ranking "http://127.0.0.1:$port/" "$here/stage_ranking.lua"
+bench nginx_record "http://127.0.0.1:$nginx_port/record.txt"
+before="$(sqlite3 "$work/bench.db" 'SELECT COUNT(*) FROM records')"
+bench reg_record "http://127.0.0.1:$port/" "$here/reg_record.lua"
+after="$(sqlite3 "$work/bench.db" 'SELECT COUNT(*) FROM records')"
+acknowledged="$(sed -n 's/^acknowledged \([0-9]*\)/\1/p' "$work/reg_record.txt")"
+refused="$(sed -n 's/^refused \([0-9]*\)/\1/p' "$work/reg_record.txt")"
+stored=$((after - before))
+echo "figure reg_record acknowledged $acknowledged refused $refused stored $stored"
+
+ratio() { awk -v a="$2" -v b="$3" -v n="$1" 'BEGIN { printf "ratio %s %.3f\n", n, (b > 0 ? a / b : 0) }'; }
+ratio stage_ranking_rps_vs_nginx "$(rps "$work/stage_ranking.txt")" "$(rps "$work/nginx_ranking.txt")"
+ratio reg_record_rps_vs_nginx "$(rps "$work/reg_record.txt")" "$(rps "$work/nginx_record.txt")"
+ratio stage_ranking_p99_vs_nginx "$(p99ms "$work/stage_ranking.txt")" "$(p99ms "$work/nginx_ranking.txt")"
+ratio reg_record_p99_vs_nginx "$(p99ms "$work/reg_record.txt")" "$(p99ms "$work/nginx_record.txt")"
+ratio reg_record_stored_per_acknowledged "$stored" "$acknowledged"
+# Uploads still in flight when wrk stops are stored but never counted as acknowledged: at most one per
+# connection.
+if [ "$stored" -lt "$acknowledged" ] || [ "$stored" -gt $((acknowledged + connections)) ]; then
+  echo "count check failed: $acknowledged acknowledged, $stored stored"
+  exit 1
+fi
+echo "count check passed: every acknowledged record is stored"
