@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace artgen {
+
+struct BirdKind {
+    int number = 0;
+    std::string name;
+};
+
+struct Prize {
+    int number = 0;  // import order, from 1: names the picture "item%02d.png"
+    std::string category;
+    int categoryNo = 0;
+};
+
+// The parts of the master and resource tables that decide which pictures exist. Missing files fall back to
+// the documented defaults, so that the art can be drawn before the tables are written.
+struct ContentData {
+    std::vector<BirdKind> birds;         // in file order
+    std::vector<std::string> foodNames;  // food n = foodNames[n - 1]
+    int trapCount = 20;
+    std::vector<Prize> prizes;               // in file order
+    std::vector<std::string> aboutPictures;  // picture stems of the how-to-play pages, in page order
+    std::vector<std::string> areaNames;      // area 1..6
+};
+
+// Reads "bird_kinds.csv", "food.csv", "trap.csv", "gacha_prize.csv" from masterDir and "about_game.csv"
+// from resourceDir.
+ContentData loadContentData(const std::string& masterDir, const std::string& resourceDir);
+
+// Splits a table into rows (at CR or LF) and fields (at commas, no quoting); drops the header and empty rows.
+std::vector<std::vector<std::string>> readCsvRows(const std::string& path);
+
+}  // namespace artgen

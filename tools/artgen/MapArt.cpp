@@ -1,0 +1,196 @@
+#include <cstdio>
+
+#include "tools/artgen/ArtCatalogue.h"
+#include "tools/artgen/Scenery.h"
+#include "tools/artgen/Shapes.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr double kViewW = 640, kViewH = 568;
+
+void drawAreaView(Painter& p, int area) {
+    const Theme t = areaTheme(area);
+    paintSky(p, t, kViewW, 130);
+    if (t.night)
+        paintMoonAndStars(p, kViewW, 120, area * 13);
+    else
+        for (int i = 0; i < 4; ++i) paintCloud(p, 80 + i * 160, 40 + (i % 2) * 25, 14);
+    paintHills(p, t, kViewW, 60, 80, area * 19);
+    paintGround(p, t, kViewW, 130, kViewH, area * 23);
+    // A winding road across the whole view, which the stage icons follow.
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, -10, 380);
+    cairo_curve_to(cr, 120, 300, 200, 460, 320, 380);
+    cairo_curve_to(cr, 440, 300, 520, 440, 650, 330);
+    cairo_set_line_width(cr, 30);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const Rgba road = area == 6 ? hex(0x5a6a5a) : hex(0xecd9a8);
+    cairo_set_source_rgba(cr, road.r, road.g, road.b, 0.9);
+    cairo_stroke(cr);
+    Scatter s(area * 7);
+    for (int i = 0; i < 12; ++i) {
+        const double x = s.range(10, kViewW - 10), y = s.range(150, 540);
+        if (y > 300 && y < 470) continue;
+        if (area == 6 || area == 4 || area == 2)
+            paintTreeShape(p, x, y, s.range(36, 60), t.far.shade(0.9), t.night);
+        else
+            paintBush(p, x, y, s.range(12, 20), t.groundDark);
+    }
+}
+
+void drawAreaIcon(Painter& p, int area, const std::string& name) {
+    const Theme t = areaTheme(area);
+    p.panel(0, 0, 120, 72, hex(0xffffff), pal::kWood);
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    p.roundRectPath(8, 8, 104, 40, 8);
+    cairo_clip(cr);
+    paintSky(p, t, 120, 48);
+    paintHills(p, t, 120, 14, 30, area * 3);
+    p.roundRect(0, 38, 120, 12, 0, t.ground, 0);
+    if (t.night) p.circle(94, 20, 6, hex(0xfff2b0), 0.8);
+    cairo_restore(cr);
+    p.text(name, 60, 58, 14, pal::kInk, 100);
+}
+
+void drawStageIcon(Painter& p, double w, double h, Rgba c, int state, bool last) {
+    const double r = w / 2 - 2;
+    p.circle(w / 2, h / 2 + 1.5, r, hex(0x000000, 0.18), 0);
+    p.circle(w / 2, h / 2, r, c, 2.0);
+    p.circle(w / 2 - r * 0.3, h / 2 - r * 0.35, r * 0.25, hex(0xffffff, 0.45), 0);
+    if (state == 0) {
+        p.save();
+        p.translate(w * 0.3, h * 0.26);
+        drawLock(p, w * 0.4, h * 0.46);
+        p.restore();
+    } else if (state == 2) {
+        p.star(w / 2, h / 2, r * 0.6, r * 0.26, pal::kYellow, 1.4);
+    } else {
+        drawGenericBird(p, w, h, hex(0xffffff));
+    }
+    if (last) p.star(w / 2, 6, 6, 2.6, pal::kGold, 1.2);
+}
+
+void drawMissionStar(Painter& p, int star, int state) {
+    const bool lit = state == 1;
+    p.circle(20, 20, 18, lit ? hex(0xfff0b0) : hex(0xe6e0d8), 1.6);
+    p.star(20, 20, 14, 6, lit ? pal::kGold : pal::kGrey, 1.6);
+    p.text(std::to_string(star), 20, 21, 10, lit ? pal::kInk : hex(0xffffff));
+}
+
+}  // namespace
+
+void addMapArt(Catalogue& out, const ContentData& data) {
+    for (int area = 1; area <= 6; ++area) {
+        char name[40];
+        std::snprintf(name, sizeof name, "bg_stageselect%02d.png", area);
+        addFile(out, Side::Server, name, kViewW, kViewH, [area](Painter& p) { drawAreaView(p, area); });
+        std::snprintf(name, sizeof name, "icon_stage%02d.png", area);
+        const std::string areaName = data.areaNames[area - 1];
+        addFrame(out, "parts", name, 120, 72,
+                 [area, areaName](Painter& p) { drawAreaIcon(p, area, areaName); });
+    }
+    const char* states[] = {"lock", "unlock", "clear"};
+    const Rgba colours[] = {pal::kGrey, pal::kOrange, pal::kGreen};
+    for (int s = 0; s < 3; ++s) {
+        const Rgba c = colours[s];
+        addFrame(out, "parts", std::string("stageicon_") + states[s] + ".png", 40, 40,
+                 [c, s](Painter& p) { drawStageIcon(p, 40, 40, c, s, false); });
+        addFrame(out, "parts", std::string("laststageicon_") + states[s] + ".png", 56, 56,
+                 [c, s](Painter& p) { drawStageIcon(p, 56, 56, s == 0 ? c : pal::kRed, s, true); });
+    }
+    addFrame(out, "parts", "gate.png", 50, 50, [](Painter& p) {
+        p.roundRect(4, 14, 8, 34, 3, pal::kWoodDark, 1.4);
+        p.roundRect(38, 14, 8, 34, 3, pal::kWoodDark, 1.4);
+        p.roundRect(1, 8, 48, 8, 4, pal::kRed, 1.6);
+        p.roundRect(4, 20, 42, 5, 2, pal::kRed, 1.2);
+        p.text("門", 25, 35, 14, pal::kInk);
+    });
+    addFrame(out, "parts", "stageicon_base.png", 46, 16,
+             [](Painter& p) { p.ellipse(23, 8, 21, 6.5, hex(0x000000, 0.2), 0); });
+    addFrame(out, "parts", "stageicon_star1.png", 16, 16,
+             [](Painter& p) { p.star(8, 8.5, 7.5, 3.2, pal::kGold, 1.2); });
+    addFrame(out, "parts", "stageicon_star2.png", 16, 16,
+             [](Painter& p) { p.star(8, 8.5, 7.5, 3.2, hex(0xd8d0c8), 1.2); });
+    addFrame(out, "parts", "stageicon_food.png", 26, 20, [](Painter& p) {
+        p.ellipse(13, 14, 12, 5, pal::kWood, 1.4);
+        p.circle(9, 9, 3.5, hex(0x4a3a34), 0.8);
+        p.circle(15, 8, 3.5, hex(0xf2d06a), 0.8);
+        p.circle(18, 11, 3, hex(0x4a3a34), 0.8);
+    });
+    addFrame(out, "parts", "stageicon_nofood.png", 26, 20,
+             [](Painter& p) { p.ellipse(13, 14, 12, 5, pal::kWood, 1.4); });
+    addFrame(out, "parts", "stage_step1.png", 8, 8,
+             [](Painter& p) { p.circle(4, 4, 3.2, hex(0xd8d0c8), 1.0); });
+    addFrame(out, "parts", "stage_step2.png", 8, 8,
+             [](Painter& p) { p.circle(4, 4, 3.2, pal::kOrange, 1.0); });
+    addFrame(out, "parts", "nextarea.png", 64, 28, [](Painter& p) {
+        p.roundRect(1, 1, 62, 26, 8, pal::kRed, 1.6);
+        p.text("NEXT", 32, 14, 13, hex(0xffffff));
+    });
+    addFrame(out, "parts", "yokoku2.png", 110, 50, [](Painter& p) {
+        p.roundRect(1, 1, 108, 48, 10, hex(0xfff6e0), 1.8);
+        p.text("新しいエリア", 55, 17, 12, pal::kInk, 96);
+        p.text("近日公開！", 55, 34, 13, pal::kRed, 96);
+    });
+    addFrame(out, "parts", "mission_clear.png", 44, 44, [](Painter& p) {
+        p.circle(22, 22, 20, pal::kRed.withAlpha(0.9), 2.0);
+        p.circle(22, 22, 15, hex(0xffffff, 0), 1.4);
+        p.text("CLEAR", 22, 22, 10, hex(0xffffff), 34);
+    });
+    addFrame(out, "parts", "mission_new.png", 38, 18, [](Painter& p) {
+        p.roundRect(1, 1, 36, 16, 8, pal::kRed, 1.4);
+        p.text("NEW", 19, 9, 10, hex(0xffffff));
+    });
+    addFrame(out, "parts", "stamp_clear.png", 100, 60, [](Painter& p) {
+        p.save();
+        p.translate(50, 30);
+        p.rotate(-12);
+        p.roundRect(-44, -20, 88, 40, 8, hex(0xffffff, 0), 3.0);
+        p.roundRect(-44, -20, 88, 40, 8, hex(0xe8604c, 0.12), 0);
+        p.text("CLEAR!", 0, 0, 22, pal::kRed);
+        p.restore();
+    });
+    for (int star = 1; star <= 3; ++star)
+        for (int state = 0; state <= 2; ++state) {
+            char name[40];
+            std::snprintf(name, sizeof name, "mission_star%d_%d.png", star, state);
+            addFrame(out, "parts", name, 40, 40,
+                     [star, state](Painter& p) { drawMissionStar(p, star, state); });
+        }
+    addFrame(out, "parts", "pict_fether.png", 40, 40, [](Painter& p) {
+        p.save();
+        p.translate(8, 2);
+        drawFeather(p, 24, 36);
+        p.restore();
+    });
+    addFrame(out, "parts", "pict_bird.png", 44, 40,
+             [](Painter& p) { drawGenericBird(p, 44, 40, pal::kGrey); });
+    const Rgba metals[] = {pal::kGold, pal::kSilver, pal::kBronze};
+    for (int m = 1; m <= 3; ++m) {
+        const Rgba metal = metals[m - 1];
+        addFrame(out, "parts", "clearmedal" + std::to_string(m) + ".png", 44, 54,
+                 [metal](Painter& p) { drawMedal(p, 44, 54, metal, nullptr); });
+    }
+    addFrame(out, "parts", "button_areanext.png", 50, 50, [](Painter& p) {
+        p.circle(25, 25, 23, pal::kOrange, 2.0);
+        p.save();
+        p.translate(7, 7);
+        drawArrowRight(p, 36, 36, hex(0xffffff));
+        p.restore();
+    });
+    addFrame(out, "parts", "button_areanext2.png", 50, 50, [](Painter& p) {
+        p.circle(25, 25, 23, pal::kOrange, 2.0);
+        p.save();
+        p.translate(43, 7);
+        p.scale(-1, 1);
+        drawArrowRight(p, 36, 36, hex(0xffffff));
+        p.restore();
+    });
+}
+
+}  // namespace artgen
