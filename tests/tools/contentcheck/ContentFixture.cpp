@@ -97,7 +97,7 @@ PictureSet ContentFixture::describedArt() {
         std::snprintf(name, sizeof name, pattern, a, b);
         return std::string(name);
     };
-    const int bigKinds[] = {11, 16, 20, 25, 26, 29, 30, 90};
+    const int bigKinds[] = {11, 16, 20, 26, 28, 29, 30, 89, 90};
     for (int kind = 1; kind <= 90; ++kind) {
         if (kind > 30 && kind < 89) continue;
         const bool big = std::find(std::begin(bigKinds), std::end(bigKinds), kind) != std::end(bigKinds);
