@@ -104,6 +104,7 @@ void EditBox::setFontName(const std::string& font) {
 
 void EditBox::setFontSize(float size) {
     fontSize_ = size;
+    placeholderSize_ = size;
     refresh();
 }
 
@@ -176,11 +177,18 @@ void EditBox::finishInput() {
 
 void EditBox::refresh() {
     const bool showPlaceholder = text_.empty() && !isEditing();
-    label_->setString(showPlaceholder ? placeholder_ : text_);
+    const Size& size = getContentSize();
     label_->setSystemFontSize(showPlaceholder ? placeholderSize_ : fontSize_);
     label_->setColor(showPlaceholder ? placeholderColor_ : fontColor_);
-    const Size& size = getContentSize();
-    label_->setDimensions(0, 0);
+    label_->setString(showPlaceholder ? placeholder_ : text_);
+    // Text wider than the box shows its end, where the typing happens.
+    auto chars = splitCharacters(label_->getString());
+    while (chars.size() > 1 && label_->getContentSize().width > size.width - 2 * kPadding) {
+        chars.erase(chars.begin());
+        std::string tail;
+        for (const auto& ch : chars) tail += ch;
+        label_->setString(tail);
+    }
     label_->setPosition(Vec2(kPadding, size.height / 2));
     caret_->clear();
     caret_->setVisible(isEditing());

@@ -41,6 +41,7 @@ public:
     void setPlaceHolder(const std::string& text);
     const std::string& getPlaceHolder() const { return placeholder_; }
     void setFontName(const std::string& font);
+    // Sets the placeholder's size too; setPlaceholderFontSize afterwards to differ.
     void setFontSize(float size);
     void setFontColor(const Color3B& color);
     void setPlaceholderFontColor(const Color3B& color);

@@ -37,6 +37,22 @@ TEST(EditBox, CountsCharactersNotBytes) {
     EXPECT_EQ(TextInputReceiver::focused(), nullptr);
 }
 
+TEST(EditBox, LongTextShowsItsEnd) {
+    EditBox* box = EditBox::create(Size(60, 30), nullptr);
+    box->setFontSize(14);
+    box->setText("あいうえおかきくけこさしすせそ");
+    Label* shown = nullptr;
+    for (Node* child : box->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child)) shown = label;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LE(shown->getContentSize().width, 52);
+    ASSERT_FALSE(shown->getString().empty());
+    const std::string& full = box->getText();
+    EXPECT_EQ(full.compare(full.size() - shown->getString().size(), std::string::npos, shown->getString()),
+              0);
+}
+
 TEST(EditBox, TellsItsDelegateAndGivesUpFocusWhenDestroyed) {
     Recorder recorder;
     EditBox* box = EditBox::create(Size(180, 30), nullptr);

@@ -79,6 +79,12 @@ TEST_F(SpriteFrameCacheTest, SpriteContentSizeFollowsTheFrameShown) {
     EXPECT_FALSE(sprite->setSpriteFrame("missing.png"));
     EXPECT_EQ(sprite->getContentSize(), Size(10, 10));
     EXPECT_EQ(sprite->getPictureName(), "trimmed.png");
+    // Frame animation shows frames by name.
+    sprite->setDisplayFrameByName("plain.png");
+    EXPECT_EQ(sprite->getContentSize(), Size(10, 5));
+    NodeState state;
+    sprite->describeState(state);
+    EXPECT_EQ(state.frame, "plain.png");
     // A name that is no file falls back to the frame of that name.
     Sprite* byName = Sprite::create("turned.png");
     ASSERT_NE(byName, nullptr);
