@@ -1,5 +1,6 @@
 #include "game/host/HostCommands.h"
 
+#include "engine/gfx/MessageBox.h"
 #include "engine/svc/Log.h"
 #include "game/host/HostBridge.h"
 #include "game/host/HostKeys.h"
@@ -28,8 +29,10 @@ bool HostCommands::handle(const std::string& message, const std::string& title) 
     return true;
 }
 
-void HostCommands::install() {}
+void HostCommands::install() {
+    engine::setMessageBoxHook(&HostCommands::handle);
+}
 
 void HostCommands::send(const std::string& message, const std::string& title) {
-    if (!handle(message, title)) engine::log("message [%s] %s", title.c_str(), message.c_str());
+    engine::MessageBox(message, title);
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "HostFixture.h"
+#include "engine/gfx/MessageBox.h"
 #include "engine/svc/RawFile.h"
 #include "game/host/HostCommands.h"
 #include "game/host/UrlOpener.h"
@@ -52,7 +53,8 @@ TEST_F(HostTest, OnlyHttpAddressesStartTheOpenerAndNeverThroughAShell) {
 
     // Shell syntax in an address stays part of the one argument.
     const std::string sneaky = "https://example.com/?q=1;touch${IFS}" + dir_ + "pwned&x=$(id)";
-    EXPECT_TRUE(HostCommands::handle(sneaky, HostCommands::kNoticeUrl));
+    // Screens ask through the engine's message box; the host takes the title as its command.
+    engine::MessageBox(sneaky, "notice_url");
     EXPECT_TRUE(UrlOpener::open("HTTP://Example.com/Rule.php"));
     std::string opened = waitForLines(dir_ + "opened", 2);
     EXPECT_EQ(opened, sneaky + "\nHTTP://Example.com/Rule.php\n");
