@@ -104,23 +104,25 @@ PictureSet ContentFixture::describedArt() {
         for (int frame = 1; frame <= 10; ++frame)
             add(fmt("bird%03d_%d.png", kind, frame), big ? 100 : 60, big ? 100 : 60);
     }
-    for (int food = 1; food <= 9; ++food) add(fmt("food%02d.png", food), 70, 30);
+    for (int food = 1; food <= 9; ++food) add(fmt("food%02d.png", food), 78, 34);
     for (int item = 1; item <= 35; ++item) add(fmt("item%02d.png", item), 40, 40);
     add("fether.png", 30, 20);
     for (int trap = 1; trap <= 20; ++trap)
         for (int piece = 1; piece <= 7; ++piece) add(fmt("trap%02d_%d.png", trap, piece), 50, 50);
-    for (int trap = 1; trap <= 4; ++trap) add(fmt("trap%02d_1.png", trap), 200, 120);
-    for (int trap = 5; trap <= 6; ++trap) add(fmt("trap%02d_1.png", trap), 180, 110);
-    for (int trap = 7; trap <= 9; ++trap) add(fmt("trap%02d_1.png", trap), 170, 100);
-    for (int trap = 10; trap <= 12; ++trap) add(fmt("trap%02d_1.png", trap), 200, 100);
+    for (int trap = 1; trap <= 4; ++trap) add(fmt("trap%02d_1.png", trap), 186 + 4 * trap, 96 + 4 * trap);
+    for (int trap = 5; trap <= 6; ++trap)
+        add(fmt("trap%02d_1.png", trap), 200 + 8 * (trap - 4), 110 + 4 * (trap - 4));
+    for (int trap = 7; trap <= 9; ++trap)
+        add(fmt("trap%02d_1.png", trap), 190 + 6 * (trap - 7), 100 + 4 * (trap - 7));
+    for (int trap = 10; trap <= 12; ++trap) add(fmt("trap%02d_1.png", trap), 200, 90);
     for (int trap = 15; trap <= 16; ++trap) {
-        add(fmt("trap%02d_1.png", trap), 240, 100);
-        add(fmt("trap%02d_5.png", trap), 60, 90);
+        add(fmt("trap%02d_1.png", trap), 160 + 10 * (trap - 14), 100);
+        add(fmt("trap%02d_5.png", trap), 30, 90);
     }
-    for (int trap = 17; trap <= 18; ++trap) add(fmt("trap%02d_5.png", trap), 160, 90);
-    for (int trap = 19; trap <= 20; ++trap) add(fmt("trap%02d_1.png", trap), 140, 110);
-    add("trap01_3.png", 100, 40);
-    add("trap09_3.png", 20, 120);
+    for (int trap = 17; trap <= 18; ++trap) add(fmt("trap%02d_5.png", trap), 180, 110);
+    for (int trap = 19; trap <= 20; ++trap) add(fmt("trap%02d_1.png", trap), 120, 96);
+    add("trap01_3.png", 110, 22);
+    add("trap09_3.png", 14, 220);
     for (int area = 1; area <= 6; ++area) {
         add(fmt("bg%02d_01.png", area), 320, 568);
         add(fmt("bg_stageselect%02d.png", area), 640, 568);
@@ -134,7 +136,7 @@ PictureSet ContentFixture::describedArt() {
     add("grass.png", 60, 40);
     add("grass2.png", 60, 20);
     add("kama.png", 40, 40);
-    for (int rank = 1; rank <= 5; ++rank) add(fmt("gacha_egg%d.png", rank), 50, 60);
+    for (int rank = 1; rank <= 5; ++rank) add(fmt("gacha_egg%d.png", rank), 34, 44);
     for (int level = 1; level <= 3; ++level) {
         add(fmt("gacha_machine%d.png", level), 260, 300);
         add(fmt("gacha_dial%d.png", level), 60, 60);
