@@ -6,7 +6,9 @@
 // process so that every platform draws the same numbers from the same seed. Not thread-safe.
 class Rand48 {
 public:
-    explicit Rand48(long seed = 0) { srand48(seed); }
+    // Unseeded, the state is 0, as in the C library before any srand48.
+    Rand48() = default;
+    explicit Rand48(long seed) { srand48(seed); }
 
     // The generator shared by the screens that seed "the" C generator when they are created.
     static Rand48& shared();

@@ -68,6 +68,10 @@ TEST(RandumNum, SeededSourcesRepeatAndHooksAreSeparate) {
 }
 
 TEST(Rand48, DrawsTheSameNumbersAsTheCLibrary) {
+    // What the C library gives before any srand48 call.
+    Rand48 unseeded;
+    EXPECT_EQ(unseeded.lrand48(), 0);
+    EXPECT_EQ(unseeded.lrand48(), 2116118);
     for (long seed : {0L, 1L, 12345L, 1473130800L, -1L, 0x1234567890L}) {
         Rand48 ours(seed);
         ::srand48(seed);
