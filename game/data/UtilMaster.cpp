@@ -23,17 +23,17 @@ struct RowImport {
     Field skipWhenEmpty;
 };
 
-void insertRow(const RowImport& spec, const TextRow& row) {
-    if (row.size() < spec.fieldCount) {
+void insertRow(const RowImport& import, const TextRow& row) {
+    if (row.size() < import.fieldCount) {
         // A lone field is the blank tail of a file, not a broken line.
         if (row.size() > 1)
-            engine::log("master: line of %zu fields skipped, %zu needed", row.size(), spec.fieldCount);
+            engine::log("master: line of %zu fields skipped, %zu needed", row.size(), import.fieldCount);
         return;
     }
-    const std::string& key = row[spec.skipWhenEmpty.index];
-    if (spec.skipWhenEmpty.kind == 'i' ? Util::toInt(key) == 0 : key.empty()) return;
-    Query query(spec.sql);
-    for (const Field& field : spec.fields) {
+    const std::string& key = row[import.skipWhenEmpty.index];
+    if (import.skipWhenEmpty.kind == 'i' ? Util::toInt(key) == 0 : key.empty()) return;
+    Query query(import.sql);
+    for (const Field& field : import.fields) {
         const std::string& text = row[field.index];
         switch (field.kind) {
             case 'i':
