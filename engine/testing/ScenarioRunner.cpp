@@ -1,6 +1,7 @@
 #include "engine/testing/ScenarioRunner.h"
 
 #include <charconv>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -130,11 +131,15 @@ std::string settingText(const std::string& key, const std::string& expected) {
 }  // namespace
 
 int ScenarioRunner::runFile(const std::string& path, std::ostream& out) {
-    if (!FileUtils::instance().isFileExist(path)) {
+    // A command-line path: relative to the working folder, not to the resource search paths.
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
         out << "scenario: cannot read " << path << "\n";
         return kBadScenario;
     }
-    return runText(FileUtils::instance().getStringFromFile(path), out);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return runText(text.str(), out);
 }
 
 int ScenarioRunner::runText(const std::string& text, std::ostream& out) {

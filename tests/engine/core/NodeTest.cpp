@@ -132,8 +132,9 @@ TEST(Node, OpacityCascadesOnlyWhenEnabled) {
 
 TEST(Node, EnterTransitionFinishedFiresOnceWithAndWithoutTransition) {
     for (TransitionKind kind : {TransitionKind::None, TransitionKind::Fade, TransitionKind::FadeTiles}) {
-        engine::testing::Driver driver;
+        // The log outlives the driver, whose reset still exits the scene.
         std::vector<std::string> log;
+        engine::testing::Driver driver;
         Scene* first = Scene::create();
         first->addChild(Recorder::create(&log, "first"));
         driver.runScene(first);
@@ -158,8 +159,8 @@ TEST(Node, EnterTransitionFinishedFiresOnceWithAndWithoutTransition) {
 }
 
 TEST(Node, TypeNameIsTheClassNameWithoutNamespace) {
-    engine::testing::Driver driver;
     std::vector<std::string> log;
+    engine::testing::Driver driver;
     EXPECT_EQ(Scene::create()->getTypeName(), "Scene");
     EXPECT_EQ(Recorder::create(&log, "x")->getTypeName(), "Recorder");
 }

@@ -22,6 +22,8 @@ struct Fixture : ::testing::Test {
     Layer* layer = nullptr;
     Node* popup = nullptr;
     Node* child = nullptr;
+    // Tests read the child after its removal, past the frame that would free it.
+    RefPtr<Node> keepChild;
     int calls = 0;
 
     void SetUp() override {
@@ -32,6 +34,7 @@ struct Fixture : ::testing::Test {
         popup->setContentSize(Size(320, 568));
         child = Node::create();
         child->setContentSize(Size(100, 100));
+        keepChild = RefPtr<Node>(child);
         popup->addChild(child);
         layer->addChild(popup);
         driver.runScene(scene);
