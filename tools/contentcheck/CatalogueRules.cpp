@@ -229,6 +229,9 @@ void CatalogueRules::checkPrizes() {
                 report_.fail(f, p.line, "category_no names no tool (1-7)");
         } else if (p.category != "money") {
             report_.fail(f, p.line, "category \"" + p.category + "\" is not trap, food, item or money");
+        } else if (p.name.find(std::to_string(p.sum)) == std::string::npos) {
+            // Feathers are shown by name alone, so the name carries the amount.
+            report_.fail(f, p.line, "a feather prize must name its amount " + std::to_string(p.sum));
         }
     }
     // Pictures and code refer to these prize numbers directly.

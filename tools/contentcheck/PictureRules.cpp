@@ -201,6 +201,12 @@ void PictureRules::checkAreas() {
             report_.fail(MasterData::kStages, line,
                          format("bg_stageselect%02d.png must be 640 pt wide", area));
         need(format("icon_stage%02d.png", area), MasterData::kStages, line);
+        // The night forest's perches lie on the branches of trees about 250 x 200 pt at scale 1.
+        if (area == 6)
+            if (const auto tree = sized("tree.png", MasterData::kStages, line);
+                tree && (tree->width < 200 || tree->width > 300 || tree->height < 150 || tree->height > 250))
+                report_.fail(MasterData::kStages, line,
+                             "tree.png should be about 250 x 200 pt for the perches");
     }
 }
 

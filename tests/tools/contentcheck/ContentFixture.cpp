@@ -133,6 +133,7 @@ PictureSet ContentFixture::describedArt() {
         add(fmt("stone%d_2.png", kind), 30 + 20 * kind, 30);
         add(fmt("hammer%d.png", kind), 40, 40);
     }
+    add("tree.png", 250, 200);
     add("grass.png", 60, 40);
     add("grass2.png", 60, 20);
     add("kama.png", 40, 40);

@@ -66,6 +66,7 @@ const PictureCase kBroken[] = {
     {"ShortField", "bg03_01.png", {320, 480}, "bg03_01.png must be exactly 320 x 568"},
     {"NarrowAreaMap", "bg_stageselect02.png", {320, 568}, "must be 640 pt wide"},
     {"StoneOffTheField", "stone2.png", {140, 40}, "reaches past the field's edge"},
+    {"SmallTree", "tree.png", {120, 100}, "tree.png should be about 250 x 200"},
     {"MissingHowToPlayPicture", "howto04.png", {0, 0}, "picture \"howto04.png\" is missing"},
 };
 
