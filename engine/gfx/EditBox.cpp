@@ -50,20 +50,6 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
     addChild(caret_);
     setContentSize(size);
     refresh();
-    return true;
-}
-
-void EditBox::setContentSize(const Size& size) {
-    Node::setContentSize(size);
-    if (background_) {
-        background_->setPreferredSize(size);
-        background_->setPosition(Vec2(size.width / 2, size.height / 2));
-    }
-    if (label_) refresh();
-}
-
-void EditBox::onEnter() {
-    Node::onEnter();
     auto* listener = EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](Touch* touch, Event*) {
         if (contains(touch->getLocation())) return true;
@@ -75,6 +61,16 @@ void EditBox::onEnter() {
         if (contains(touch->getLocation())) openKeyboard();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void EditBox::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    if (background_) {
+        background_->setPreferredSize(size);
+        background_->setPosition(Vec2(size.width / 2, size.height / 2));
+    }
+    if (label_) refresh();
 }
 
 void EditBox::onExit() {

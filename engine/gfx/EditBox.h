@@ -63,7 +63,6 @@ public:
     void deleteBackward() override;
     void finishInput() override;
 
-    void onEnter() override;
     void onExit() override;
     void setContentSize(const Size& size) override;
     void describeState(NodeState& state) const override;
