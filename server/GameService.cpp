@@ -12,6 +12,10 @@ namespace {
 
 constexpr int kAreaCount = 6;
 
+int stageKey(int64_t area, int64_t stage) {
+    return static_cast<int>(area * 100000 + stage);
+}
+
 bool inRange(const std::optional<int64_t>& v, int64_t lo, int64_t hi) {
     return v && *v >= lo && *v <= hi;
 }
@@ -23,7 +27,8 @@ GameService::GameService(const ServerConfig& config, Storage& storage, const Con
       storage_(storage),
       content_(content),
       picks_(config.eventSeed, config.eventGoldPercent),
-      now_(std::move(now)) {}
+      now_(std::move(now)),
+      stageRankings_(std::chrono::milliseconds(config.rankingCacheMs)) {}
 
 std::optional<GameService::Handler> GameService::handlerFor(const std::string& endpoint) {
     static const std::map<std::string, Handler> kHandlers = {
@@ -71,7 +76,12 @@ std::optional<int> GameService::authorizedOwner(const FormFields& form, const ch
     if (!inRange(ownerNo, 1, Storage::kOwnerNoLimit - 1) || !key) return std::nullopt;
     auto normalized = TextRules::normalizedOwnerKey(*key);
     if (!normalized) return std::nullopt;
-    auto stored = storage_.ownerKeyHash(static_cast<int>(*ownerNo));
+    int owner = static_cast<int>(*ownerNo);
+    auto stored = keys_.find(owner);
+    if (!stored) {
+        stored = storage_.ownerKeyHash(owner);
+        if (stored) keys_.remember(owner, *stored);
+    }
     if (!stored || !KeyHash::sameHash(*stored, KeyHash::sha256Hex(*normalized))) return std::nullopt;
     return static_cast<int>(*ownerNo);
 }
@@ -125,6 +135,7 @@ std::string GameService::renameOwner(const FormFields& form, std::time_t now) co
     if (!owner || !name) return kRefusal;
     auto nickname = TextRules::checkedNickname(*name);
     if (!nickname || !storage_.renameOwner(*owner, *nickname, now)) return kRefusal;
+    stageRankings_.invalidateAll();
     return "1";
 }
 
@@ -146,7 +157,9 @@ std::string GameService::recordCatch(const FormFields& form, std::time_t now) co
         static_cast<int>(*area), static_cast<int>(*stage), *point, *shipment, *pointRecord,
         *shipmentRecord,         static_cast<int>(*status)};
     auto failCount = storage_.recordCatch(*owner, record, GameCalendar::weekNumber(now), now);
-    return failCount ? std::to_string(*failCount) : kRefusal;
+    if (!failCount) return kRefusal;
+    stageRankings_.invalidate(stageKey(*area, *stage));
+    return std::to_string(*failCount);
 }
 
 std::string GameService::stageRanking(const FormFields& form, std::time_t) const {
@@ -156,11 +169,15 @@ std::string GameService::stageRanking(const FormFields& form, std::time_t) const
     if (!authorizedOwner(form, "ownerNo") || !inRange(type, 1, 1) || !inRange(area, 1, kAreaCount) ||
         !inRange(stage, 1, config_.maxStageNo))
         return kRefusal;
+    int key = stageKey(*area, *stage);
+    if (auto cached = stageRankings_.get(key)) return *cached;
+    uint64_t generation = stageRankings_.generation(key);
     auto rows =
         storage_.stageRanking(static_cast<int>(*area), static_cast<int>(*stage), config_.stageRankingLimit);
     std::string out = std::to_string(rows.size());
     for (const auto& r : rows)
         out += ',' + std::to_string(r.score) + ',' + std::to_string(r.ownerNo) + ',' + r.nickname;
+    stageRankings_.put(key, generation, out);
     return out;
 }
 

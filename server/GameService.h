@@ -8,6 +8,8 @@
 #include "server/ContentCatalog.h"
 #include "server/DailyPicks.h"
 #include "server/FormFields.h"
+#include "server/OwnerKeyCache.h"
+#include "server/RankingCache.h"
 #include "server/ServerConfig.h"
 #include "server/Storage.h"
 
@@ -55,4 +57,6 @@ private:
     const ContentCatalog& content_;
     DailyPicks picks_;
     Now now_;
+    mutable OwnerKeyCache keys_;
+    mutable RankingCache stageRankings_;
 };

@@ -48,6 +48,7 @@ bool ServerConfig::apply(const std::string& key, const std::string& value, std::
         {"max_field_bytes", 16, 4096},
         {"stage_ranking_limit", 1, 1000},
         {"weekly_ranking_limit", 1, 1000},
+        {"ranking_cache_ms", 0, 3600000},
         {"max_stage_no", 1, 1000},
         {"max_catch_point", 0, 1000000000},
         {"max_catch_shipment", 0, 100000},
@@ -84,6 +85,8 @@ bool ServerConfig::apply(const std::string& key, const std::string& value, std::
             stageRankingLimit = static_cast<int>(v);
         else if (key == "weekly_ranking_limit")
             weeklyRankingLimit = static_cast<int>(v);
+        else if (key == "ranking_cache_ms")
+            rankingCacheMs = static_cast<int>(v);
         else if (key == "max_stage_no")
             maxStageNo = static_cast<int>(v);
         else if (key == "max_catch_point")

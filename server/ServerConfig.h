@@ -26,13 +26,14 @@ struct ServerConfig {
     size_t maxBodyBytes = 4096;              // max_body_bytes
     size_t maxFieldBytes = 256;              // max_field_bytes
     int stageRankingLimit = 100;             // stage_ranking_limit
-    int weeklyRankingLimit = 500;            // weekly_ranking_limit
-    int maxStageNo = 100;                    // max_stage_no
-    int64_t maxCatchPoint = 100000;          // max_catch_point: feathers one catch can pay
-    int64_t maxCatchShipment = 100;          // max_catch_shipment: birds one trap can hold
-    int threads = 64;                        // threads: one per open keep-alive connection
-    int keepAliveSeconds = 5;                // keep_alive_seconds
-    int readTimeoutSeconds = 5;              // read_timeout_seconds
+    int rankingCacheMs = 1000;       // ranking_cache_ms: longest life of a cached stage ranking, 0 = off
+    int weeklyRankingLimit = 500;    // weekly_ranking_limit
+    int maxStageNo = 100;            // max_stage_no
+    int64_t maxCatchPoint = 100000;  // max_catch_point: feathers one catch can pay
+    int64_t maxCatchShipment = 100;  // max_catch_shipment: birds one trap can hold
+    int threads = 64;                // threads: one per open keep-alive connection
+    int keepAliveSeconds = 5;        // keep_alive_seconds
+    int readTimeoutSeconds = 5;      // read_timeout_seconds
 
     // Returns nothing and fills `error` when the file cannot be read or holds a bad line.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);

@@ -58,7 +58,7 @@ const char* ServerOptions::usage() {
            "      rate_limit_per_second (10, 0 = off)  rate_limit_burst (40)\n"
            "      max_body_bytes (4096)  max_field_bytes (256)  max_stage_no (100)\n"
            "      max_catch_point (100000)  max_catch_shipment (100)\n"
-           "      stage_ranking_limit (100)  weekly_ranking_limit (500)\n"
+           "      stage_ranking_limit (100)  weekly_ranking_limit (500)  ranking_cache_ms (1000)\n"
            "      threads (64)  keep_alive_seconds (5)  read_timeout_seconds (5)\n"
            "  --help              this text\n"
            "\n"
