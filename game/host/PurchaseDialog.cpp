@@ -56,9 +56,9 @@ bool PurchaseDialog::init() {
     text->setPosition(cx, cy + kTextDy);
     addChild(text, 2);
 
-    auto* buy = spriteButton("button_ok.png", [this](engine::Ref*) { answer(true); });
+    auto* buy = spriteButton("button_yes.png", [this](engine::Ref*) { answer(true); });
     buy->setTag(kBuyTag);
-    auto* cancel = spriteButton("button_close2.png", [this](engine::Ref*) { answer(false); });
+    auto* cancel = spriteButton("button_no.png", [this](engine::Ref*) { answer(false); });
     cancel->setTag(kCancelTag);
     auto* menu = engine::Menu::create(buy, cancel);
     menu->alignItemsHorizontallyWithPadding(kButtonGap);
