@@ -24,7 +24,7 @@ public:
 private:
     void fail(const char* what, const std::string& problem);
 
-    const std::string& file_;
+    std::string file_;
     const CsvRow& row_;
     Report& report_;
     bool ok_ = true;
