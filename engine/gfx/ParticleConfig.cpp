@@ -26,6 +26,10 @@ std::string text(const PlistDict& d, const std::string& key) {
 ParticleConfig parseParticleConfig(const PlistDict& d) {
     ParticleConfig c;
     c.mode = num(d, "emitterType") == 1 ? ParticleConfig::Mode::Radial : ParticleConfig::Mode::Gravity;
+    const int position = static_cast<int>(num(d, "positionType"));
+    c.positionType = position == 2   ? ParticleConfig::Position::Grouped
+                     : position == 1 ? ParticleConfig::Position::Relative
+                                     : ParticleConfig::Position::Free;
     c.maxParticles = static_cast<int>(num(d, "maxParticles"));
     c.duration = num(d, "duration", -1);
     c.life = num(d, "particleLifespan", 1);

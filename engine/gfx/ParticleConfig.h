@@ -11,8 +11,11 @@ namespace engine {
 
 struct ParticleConfig {
     enum class Mode { Gravity, Radial };
+    // Free particles stay where they were emitted when the emitter moves; grouped ones move with it.
+    enum class Position { Free, Relative, Grouped };
 
     Mode mode = Mode::Gravity;
+    Position positionType = Position::Free;
     int maxParticles = 0;
     // Seconds; -1 emits for ever.
     float duration = -1;

@@ -138,7 +138,32 @@ void ParticleSystem::emit() {
         p.angle = angle;
         p.degreesPerSecond = (c.rotatePerSecond + c.rotatePerSecondVar * spread()) * kRadians;
     }
+    p.emittedAt = emitterPlace();
     particles_.push_back(p);
+}
+
+Vec2 ParticleSystem::emitterPlace() const {
+    switch (config_.positionType) {
+        case ParticleConfig::Position::Free:
+            return convertToWorldSpace(Vec2());
+        case ParticleConfig::Position::Relative:
+            return getPosition();
+        case ParticleConfig::Position::Grouped:
+            break;
+    }
+    return Vec2();
+}
+
+Vec2 ParticleSystem::drift(const Particle& p, const Affine& worldToNode) const {
+    switch (config_.positionType) {
+        case ParticleConfig::Position::Free:
+            return worldToNode.apply(p.emittedAt);
+        case ParticleConfig::Position::Relative:
+            return p.emittedAt - getPosition();
+        case ParticleConfig::Position::Grouped:
+            break;
+    }
+    return Vec2();
 }
 
 void ParticleSystem::advance(Particle& p, float dt) const {
@@ -185,11 +210,13 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld, const Color
     if (!texture_ || particles_.empty()) return;
     const Color4F tint(displayed);
     const Rect source(0, 0, texture_->getPixelsWide(), texture_->getPixelsHigh());
+    const Affine worldToNode = getWorldToNodeTransform();
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         const float r = p.rotation * kRadians;
         // Clockwise rotation about the particle's centre, then its place in the emitter.
-        const Affine local{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), p.position.x, p.position.y};
+        const Vec2 at = p.position + drift(p, worldToNode);
+        const Affine local{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), at.x, at.y};
         const Color4F color(p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a);
         const float half = p.size / 2;
         renderer.drawTexture(*texture_, source, false, toWorld * local, Rect(-half, -half, p.size, p.size),

@@ -1,5 +1,6 @@
-// A particle emitter from a particle property list. Particles live in the emitter's space, so they
-// follow it when it moves. Randomness is seeded per emitter, so runs repeat exactly. Main thread only.
+// A particle emitter from a particle property list. Free particles stay where they were emitted when
+// the emitter moves (relative ones move with the emitter's parent), grouped ones follow the emitter.
+// Randomness is seeded per emitter, so runs repeat exactly. Main thread only.
 #pragma once
 
 #include <random>
@@ -43,6 +44,8 @@ protected:
 private:
     struct Particle {
         Vec2 position;
+        // Where the emitter was at emission: world space (free) or its parent's (relative).
+        Vec2 emittedAt;
         Vec2 direction;
         float radialAccel, tangentialAccel;
         float angle, degreesPerSecond, radius, deltaRadius;
@@ -54,6 +57,9 @@ private:
     float spread();
     void emit();
     void advance(Particle& p, float dt) const;
+    Vec2 emitterPlace() const;
+    // Offset that brings a particle's emission place into the emitter's current space.
+    Vec2 drift(const Particle& p, const Affine& worldToNode) const;
 
     ParticleConfig config_;
     RefPtr<Texture> texture_;

@@ -58,6 +58,9 @@ TEST(ParticleConfig, ReadsTheEmitterKeys) {
     EXPECT_FLOAT_EQ(c.endSize, 2);
     EXPECT_EQ(c.blend, BlendMode::Additive);
     EXPECT_EQ(c.sourcePosition, Vec2(160, 240));
+    EXPECT_EQ(c.positionType, ParticleConfig::Position::Free);
+    EXPECT_EQ(parseParticleConfig(PlistDict{{"positionType", 2}}).positionType,
+              ParticleConfig::Position::Grouped);
 
     PlistDict radial{{"emitterType", 1},           {"maxParticles", 30}, {"particleLifespan", 2.0},
                      {"maxRadius", 100.0},         {"minRadius", 10.0},  {"rotatePerSecond", 90.0},
@@ -103,12 +106,12 @@ TEST_F(ParticleSystemTest, RadialParticlesCircleTheEmitter) {
     c.rotatePerSecond = 90;
     c.startSize = 4;
     ParticleSystem* system = ParticleSystem::createWithConfig(c, nullptr);
+    system->setPosition(Vec2(50, 50));
     for (int i = 0; i < 60; ++i) system->update(1.0f / 60);
     EXPECT_EQ(system->getParticleCount(), 5u);
     // A soft dot stands in for the missing picture.
     ASSERT_NE(system->getTexture(), nullptr);
     auto renderer = offscreen(100, 100);
-    system->setPosition(Vec2(50, 50));
     system->visit(*renderer, Affine::identity());
     auto pixels = renderer->readPixels();
     ASSERT_TRUE(pixels);
@@ -118,6 +121,43 @@ TEST_F(ParticleSystemTest, RadialParticlesCircleTheEmitter) {
     for (int y = 0; y < pixels->height; ++y)
         for (int x = 0; x < pixels->width; ++x) lit += pixels->pixel(x, y)[3] > 0;
     EXPECT_GT(lit, 20);
+}
+
+// Where the lit pixels of a drawn emitter lie: their mean x in points.
+float litCentreX(ParticleSystem* system) {
+    auto renderer = SdlRenderer::createOffscreen(200, 40);
+    system->visit(*renderer, Affine::identity());
+    auto pixels = renderer->readPixels();
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < pixels->height; ++y) {
+        for (int x = 0; x < pixels->width; ++x) {
+            if (pixels->pixel(x, y)[3] > 0) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? static_cast<float>(sum / count / 2) : -1;
+}
+
+TEST_F(ParticleSystemTest, FreeParticlesStayBehindWhenTheEmitterMoves) {
+    for (auto position : {ParticleConfig::Position::Free, ParticleConfig::Position::Grouped}) {
+        const bool free = position == ParticleConfig::Position::Free;
+        SCOPED_TRACE(free ? "free" : "grouped");
+        ParticleConfig c;
+        c.positionType = position;
+        c.maxParticles = 3;
+        c.emissionRate = 100;
+        c.life = 10;
+        c.startSize = 4;
+        ParticleSystem* system = ParticleSystem::createWithConfig(c, nullptr);
+        system->setPosition(Vec2(20, 10));
+        for (int i = 0; i < 10; ++i) system->update(1.0f / 60);
+        ASSERT_EQ(system->getParticleCount(), 3u);
+        system->setPosition(Vec2(70, 10));
+        EXPECT_NEAR(litCentreX(system), free ? 20 : 70, 1);
+    }
 }
 
 TEST_F(ParticleSystemTest, UnreadableListGivesNoEmitter) {
