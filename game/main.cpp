@@ -54,6 +54,7 @@ int runWindow(GameSession& session, const LaunchOptions& options) {
         return kExitStartup;
     }
     engine::WindowOptions window;
+    window.title = AppDelegate::kWindowTitle;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
     int rc = engine::DesktopWindow::run(session.application(), window);

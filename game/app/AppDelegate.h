@@ -10,6 +10,8 @@ public:
     static constexpr float kDesignHeight = 568;
     static constexpr float kContentScale = 2.0f;
     static constexpr double kFrameInterval = 1.0 / 60;
+    // The title of the window the program opens for the game.
+    static constexpr const char* kWindowTitle = "My Game";
 
     bool onLaunched() override;
     void onEnteredBackground() override;

@@ -66,8 +66,9 @@ protected:
 
 TEST_F(ProgramTest, FreshDataFolderStartsUpToTheTitleScreen) {
     std::string shot = tmp_.path() + "title.png";
-    std::string file =
-        scenario("expect-scene IntroLayer\nexpect-node 10000\nwait 1\nscreenshot " + shot + "\n");
+    std::string file = scenario("expect-scene IntroLayer\nexpect-node 10000\nwait 1\nscreenshot " + shot +
+                                "\nbackground\nwait 1\nforeground\nexpect-scene IntroLayer\n"
+                                "restart\nexpect-scene IntroLayer\nexpect-node 10000\n");
     BirdsRun run = runBirds({"--headless", "--scenario", file, "--data-dir", tmp_.path() + "fresh/data",
                              "--resources", resources_},
                             tmp_);
