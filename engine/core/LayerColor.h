@@ -12,6 +12,9 @@ public:
     static LayerColor* create(const Color4B& color, float width, float height);
     LayerColor() = default;
     explicit LayerColor(const Color4B& color);
+    // For subclasses' init(): sets the fill colour and opacity (and the size). Always true.
+    bool initWithColor(const Color4B& color);
+    bool initWithColor(const Color4B& color, float width, float height);
 
     void draw(Renderer& renderer, const Affine& toWorld, const Color4B& displayed) override;
 };
