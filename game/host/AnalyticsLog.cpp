@@ -7,9 +7,13 @@
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 
-std::string AnalyticsLog::path() {
+namespace {
+
+std::string path() {
     return engine::FileUtils::instance().getWritablePath() + "analytics.jsonl";
 }
+
+}  // namespace
 
 bool AnalyticsLog::append(const std::string& call, const nlohmann::json& value) {
     nlohmann::json event = {

@@ -9,5 +9,4 @@ class AnalyticsLog {
 public:
     // Appends {"time": epoch seconds, "call": call, "value": value}; false (one log line) on failure.
     static bool append(const std::string& call, const nlohmann::json& value);
-    static std::string path();
 };

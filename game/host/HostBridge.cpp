@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "engine/core/Director.h"
 #include "engine/svc/FileUtils.h"
@@ -14,6 +15,18 @@ namespace {
 constexpr const char* kProducts[] = {"egg_5",       "egg_10",       "egg_30",       "egg_60",
                                      "feather_200", "feather_1000", "feather_5000", "feather_14000"};
 constexpr int kProductCount = 8;
+
+// Digits only, above zero; larger numbers read as the largest integer.
+std::optional<int> parseAmount(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
+    }
+    if (value == 0) return std::nullopt;
+    return static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -69,17 +82,6 @@ void HostBridge::outSNS() {
 
 void HostBridge::dissmissInterstitial() {
     if (AdmobDelegate* delegate = AppPlatform::interstitialDelegate()) delegate->dissmissInterstitial();
-}
-
-std::optional<int> HostBridge::parseAmount(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
-    }
-    if (value == 0) return std::nullopt;
-    return static_cast<int>(value);
 }
 
 bool HostBridge::setPoint(const std::string& kind, const std::string& amount) {

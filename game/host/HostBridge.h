@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 // The host's reports to the game (the phone host's exported callbacks). Each runs on the main thread
@@ -30,6 +29,4 @@ public:
     static int productNumber(const std::string& productId);
     // Product id of a number 1..8, or "".
     static std::string productId(int productNumber);
-    // Digits only, above zero; larger numbers read as the largest integer.
-    static std::optional<int> parseAmount(const std::string& text);
 };

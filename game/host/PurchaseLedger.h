@@ -21,7 +21,6 @@ public:
     // A missing file is an empty ledger. A file that cannot be read leaves the ledger unusable (false,
     // one log line) and untouched on disk, so no record of a paid purchase is ever overwritten.
     bool load();
-    bool usable() const { return usable_; }
 
     const std::vector<Entry>& entries() const { return entries_; }
     // The pending or delivered entry, if any.
