@@ -11,6 +11,16 @@ namespace {
 constexpr int kLastPage = 57;
 constexpr int kRoutingOnlyPage = 34;
 constexpr size_t kScaledPages = 6;
+// The tutorial panel wraps 12-point text to 280 pt and has room for four lines.
+constexpr size_t kLineCharacters = 22;
+constexpr size_t kPanelLines = 4;
+
+size_t characters(const std::string& utf8) {
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -47,6 +57,13 @@ void ResourceRules::checkTutorial() {
             continue;
         }
         const auto& text = it->second->fields[1];
+        const auto lines = fields::split(text, '/');
+        if (lines.size() > kPanelLines)
+            report_.fail(kTutorial, it->second->line, "more than four lines do not fit the panel");
+        for (const auto& line : lines)
+            if (characters(line) > kLineCharacters)
+                report_.fail(kTutorial, it->second->line,
+                             "a line longer than 22 characters wraps on the panel");
         const bool wantsName = page == 2;
         const bool wantsArea = page == 30 || page == 52;
         if (wantsName != (text.find("!NAME!") != std::string::npos))
