@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 
 #include "server/GameCalendar.h"
@@ -105,14 +104,13 @@ void HttpFrontend::serveFile(const httplib::Request& req, httplib::Response& res
 }
 
 void HttpFrontend::log(const httplib::Request& req, const httplib::Response& res) {
-    static std::mutex mutex;
     std::string when = GameCalendar::utcText(std::time(nullptr));
     std::string path = req.path.substr(0, 200);
     // Decoded paths may hold line breaks; keep one request on one line.
     for (char& c : path)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    // Only the path: bodies carry owner keys and the query string carries nothing of use.
-    std::lock_guard<std::mutex> lock(mutex);
+    // Only the path: bodies carry owner keys and the query string carries nothing of use. One printf is
+    // one line: stdio locks the stream for the call.
     std::printf("%s %s %s %s %d %zu\n", when.c_str(), req.remote_addr.c_str(), req.method.c_str(),
                 path.c_str(), res.status, res.body.size());
 }

@@ -25,6 +25,9 @@ const char* const kSchema[] = {
     " PRIMARY KEY (week, owner_no))",
 };
 
+// Frequent small checkpoints keep the log short, so its file is rewritten in place instead of growing.
+constexpr std::chrono::milliseconds kCheckpointInterval{100};
+
 // Rolls back unless committed, so every early return leaves nothing behind.
 class Transaction {
 public:
@@ -66,6 +69,9 @@ private:
 std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
     auto writer = SqliteConnection::open(path);
     if (!writer) return nullptr;
+    // Uploads touch index pages all over the file; keeping them in the writer's own cache saves a read
+    // from the log or the file for nearly every statement.
+    writer->exec("PRAGMA cache_size=-262144");
     for (const char* sql : kSchema)
         if (!writer->exec(sql)) return nullptr;
     return std::unique_ptr<SqliteStorage>(new SqliteStorage(path, std::move(writer)));
@@ -89,7 +95,7 @@ void SqliteStorage::checkpointLoop() {
     auto connection = SqliteConnection::open(path_);
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     while (!stopping_) {
-        checkpointWake_.wait_for(lock, std::chrono::seconds(1));
+        checkpointWake_.wait_for(lock, kCheckpointInterval);
         if (connection) connection->exec("PRAGMA wal_checkpoint(PASSIVE)");
     }
 }
@@ -180,10 +186,10 @@ void SqliteStorage::commitCatches(std::vector<PendingCatch*>& batch) {
     if (!tx.began()) return;
     for (PendingCatch* p : batch) {
         // A savepoint per upload: one that fails leaves nothing behind and does not sink the others.
-        if (!writer_->exec("SAVEPOINT upload")) return;
+        if (!writer_->statement("SAVEPOINT upload").run()) return;
         p->failCount = writeCatch(*p);
-        if (!p->failCount) writer_->exec("ROLLBACK TO upload");
-        if (!writer_->exec("RELEASE upload")) {
+        if (!p->failCount) writer_->statement("ROLLBACK TO upload").run();
+        if (!writer_->statement("RELEASE upload").run()) {
             for (PendingCatch* q : batch) q->failCount.reset();
             return;
         }
@@ -227,10 +233,6 @@ std::optional<int> SqliteStorage::writeCatch(const PendingCatch& p) {
         " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment");
     weekly.bind(1, int64_t{p.week}).bind(2, owner).bind(3, r.point).bind(4, r.shipment);
     if (!weekly.run()) return std::nullopt;
-
-    auto& seen = writer_->statement("UPDATE owners SET last_seen = ? WHERE owner_no = ?");
-    seen.bind(1, int64_t{p.now}).bind(2, owner);
-    if (!seen.run()) return std::nullopt;
     return static_cast<int>(failCount);
 }
 

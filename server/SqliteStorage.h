@@ -56,7 +56,7 @@ private:
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 
-    // Moves committed pages from the log into the database file once a second, off the request path.
+    // Moves committed pages from the log into the database file, off the request path.
     void checkpointLoop();
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;

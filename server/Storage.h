@@ -39,7 +39,8 @@ public:
     virtual std::optional<std::string> ownerKeyHash(int ownerNo) = 0;
     virtual bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) = 0;
     // Logs the catch, raises the stage bests, counts consecutive failed catches (shipment 0) and adds to
-    // the week's totals, all or nothing. Returns the stage's failure count.
+    // the week's totals, all or nothing. Returns the stage's failure count. An owner's last_seen moves
+    // at registration, rename and the weekly check of every start-up, not with each catch.
     virtual std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
                                            std::time_t now) = 0;
     // Best point_record per owner on the stage, highest first.

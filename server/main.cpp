@@ -1,5 +1,7 @@
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -33,8 +35,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    // Line buffering keeps the log readable live when standard output is a pipe or a file.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The log is written in blocks and flushed a few times a second (see below), not once per line.
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 
     ServerConfig config;
     if (!options->configPath.empty()) {
@@ -69,10 +71,19 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &signal);
         frontend.stop();
     });
+    std::atomic<bool> running{true};
+    std::thread flusher([&] {
+        while (running) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::fflush(stdout);
+        }
+    });
     bool ok = frontend.run();
     // Wakes the stopper when the server ended by itself.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    running = false;
+    flusher.join();
     std::printf("stopped\n");
     return ok ? 0 : 1;
 }
