@@ -12,6 +12,9 @@
 //
 // Tag paths are resolved from the running scene's main layer first, then from the scene itself;
 // a leading "/" starts at the scene.
+//
+// Spell it engine::testing::Driver in GoogleTest files: with `using namespace engine` a bare
+// `testing::` is ambiguous with GoogleTest's namespace.
 #pragma once
 
 #include <optional>

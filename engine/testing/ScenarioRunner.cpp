@@ -235,8 +235,9 @@ std::string ScenarioRunner::execute(const Command& c) {
     } else if (c.name == "screenshot") {
         if (!driver_.screenshot(a[0])) return "cannot write the screenshot";
     } else if (c.name == "dump-tree") {
-        if (!FileUtils::instance().writeStringToFile(driver_.dumpTree().dump(2) + "\n", a[0]))
-            return "cannot write the tree";
+        // Label texts may hold broken UTF-8; replace it rather than fail the dump.
+        std::string json = driver_.dumpTree().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (!FileUtils::instance().writeStringToFile(json + "\n", a[0])) return "cannot write the tree";
     }
     return "";
 }

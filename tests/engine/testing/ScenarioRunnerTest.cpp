@@ -30,6 +30,8 @@ struct TitleLayer : Layer {
         addChild(label, 0, 5);
         Layer* popup = Layer::create();
         addChild(popup, 10, 994);
+        // Broken UTF-8 in a node's text must not break the tree dump.
+        popup->setName("popup\xff");
         Node* image = Node::create();
         image->setContentSize(Size(80, 40));
         auto* button = MenuItemSprite::create(image, nullptr, [](Ref*) {
