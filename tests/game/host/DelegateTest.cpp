@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "HostFixture.h"
 #include "engine/core/Scene.h"
 #include "game/host/AppPlatform.h"
@@ -72,4 +74,24 @@ TEST_F(HostTest, DelegateThatIsNoNodeOrClearedGetsNothing) {
     HostBridge::onCancel();
     EXPECT_TRUE(shop->successes.empty());
     EXPECT_EQ(shop->cancels, 0);
+}
+
+TEST_F(HostTest, ReportsFromAnotherThreadArriveOnTheMainThread) {
+    struct ThreadShop : ShopScreen {
+        std::thread::id calledOn;
+        void onSuccess(int product) override {
+            calledOn = std::this_thread::get_id();
+            ShopScreen::onSuccess(product);
+        }
+    };
+    auto* scene = engine::Scene::create();
+    auto* shop = engine::makeAutoreleased<ThreadShop>();
+    scene->addChild(shop);
+    driver_.runScene(scene);
+    AppPlatform::setDelegate(shop);
+    std::thread([] { HostBridge::post([] { HostBridge::onSuccess("feather_200"); }); }).join();
+    EXPECT_TRUE(shop->successes.empty()) << "nothing runs on the reporting thread";
+    driver_.frames(1);
+    EXPECT_EQ(shop->successes, std::vector<int>{5});
+    EXPECT_EQ(shop->calledOn, std::this_thread::get_id());
 }
