@@ -1,5 +1,6 @@
 #include "tools/artgen/BirdLook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 namespace artgen {
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 std::optional<Rgba> parseColour(const std::string& text) {
     if (text.empty() || text == "-") return std::nullopt;
@@ -63,25 +66,17 @@ Rgba hueColour(double hue, double sat, double val) {
     }
 }
 
-BirdLook eventLook(bool gold) {
-    BirdLook l;
-    l.name = gold ? "金のクジャク" : "銀のクジャク";
-    l.width = 100;
-    l.height = 100;
-    const Rgba base = gold ? hex(0xf2c230) : hex(0xc8ccd6);
-    l.body = base;
-    l.belly = base.shade(1.3);
-    l.head = base.shade(1.1);
-    l.wing = base.shade(0.85);
-    l.tail = gold ? hex(0xe8a820) : hex(0xaab0bc);
-    l.beak = gold ? hex(0xb8782a) : hex(0x7a808a);
-    l.legs = hex(0x8a7a6a);
-    l.cheek = hex(0xffffff);
-    l.tail_shape = TailShape::Fan;
-    l.beak_shape = BeakShape::Thin;
-    l.crest = true;
-    l.longNeck = true;
-    l.legLength = 1;
+// The event birds wear their species' pattern in silver or gold, and shine.
+BirdLook metallic(BirdLook l, bool gold) {
+    const Rgba metal = gold ? hex(0xf2c230) : hex(0xc8ccd6);
+    const auto tint = [&](Rgba c) {
+        const double lum = 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
+        const double f = 0.55 + 0.9 * lum;
+        return Rgba{std::min(1.0, metal.r * f), std::min(1.0, metal.g * f), std::min(1.0, metal.b * f), 1};
+    };
+    for (Rgba* c : {&l.body, &l.belly, &l.head, &l.wing, &l.tail}) *c = tint(*c);
+    for (auto* c : {&l.cap, &l.cheek, &l.mask, &l.throat})
+        if (*c) **c = tint(**c);
     l.sparkle = true;
     return l;
 }
@@ -160,8 +155,8 @@ Frame frameFor(const BirdLook& l) {
     Frame f{};
     f.lift = l.legLength == 2 ? 30 : (l.legLength == 1 ? 7 : 0);
     if (l.tail_shape == TailShape::Owl) {
-        f.bx = 54, f.by = 62, f.rx = 30, f.ry = 32;
-        f.hx = 50, f.hy = 28, f.hr = 24;
+        f.bx = 52, f.by = 64, f.rx = 43, f.ry = 31;
+        f.hx = 46, f.hy = 30, f.hr = 27;
         return f;
     }
     f.bx = 56, f.by = 60 - f.lift, f.rx = 30, f.ry = l.legLength == 2 ? 16 : 21;
@@ -238,21 +233,28 @@ void drawTail(Painter& p, const BirdLook& l, const Frame& f) {
     }
 }
 
+// A spread wing: three rounded feather lobes fanned from the shoulder, pointing up (raised) or down.
+void drawSpreadWing(Painter& p, Rgba c, double sx, double sy, double reach, bool up) {
+    const double dir = up ? -1 : 1;
+    const double angles[] = {-28, 0, 28};
+    for (int i = 0; i < 3; ++i) {
+        p.save();
+        p.translate(sx + (i - 1) * 7, sy);
+        p.rotate(angles[i] * dir * (up ? 1 : -1));
+        p.ellipse(0, dir * reach * 0.5, 7.5, reach * 0.5, i == 1 ? c.shade(1.12) : c, 2.0);
+        p.line(0, dir * 4, 0, dir * (reach - 6), c.shade(0.72), 1.2);
+        p.restore();
+    }
+}
+
 void drawWing(Painter& p, const BirdLook& l, const Frame& f, const Pose& pose) {
     const Rgba c = l.wing;
     if (pose.wing == 1) {
-        const double pts[] = {f.bx - 10, f.by - 6,  f.bx - 20, 6,         f.bx + 2,
-                              2,         f.bx + 26, 10,        f.bx + 14, f.by - 4};
-        p.polygon(pts, 5, c, 2.2);
-        p.line(f.bx - 8, 12, f.bx - 2, f.by - 10, c.shade(0.7), 1.6);
-        p.line(f.bx + 10, 10, f.bx + 6, f.by - 10, c.shade(0.7), 1.6);
+        drawSpreadWing(p, c, f.bx + 4, f.by - 4, std::min(f.by - 6, 46.0), true);
         return;
     }
     if (pose.wing == 2) {
-        const double pts[] = {f.bx - 12, f.by - 4, f.bx + 16, f.by - 6,  f.bx + 26,
-                              92,        f.bx + 4, 96,        f.bx - 14, 88};
-        p.polygon(pts, 5, c, 2.2);
-        p.line(f.bx, f.by + 4, f.bx + 4, 92, c.shade(0.7), 1.6);
+        drawSpreadWing(p, c, f.bx + 4, f.by + 2, std::min(96 - f.by, 40.0), false);
         return;
     }
     p.save();
@@ -262,6 +264,20 @@ void drawWing(Painter& p, const BirdLook& l, const Frame& f, const Pose& pose) {
     p.line(-2, 2, 14, 4, c.shade(0.7), 1.4);
     p.line(0, 7, 16, 7, c.shade(0.7), 1.4);
     p.restore();
+}
+
+// How far the beak reaches in front of the head, in box units.
+double beakReach(const BirdLook& l, double r) {
+    switch (l.beak_shape) {
+        case BeakShape::Long:
+            return 24;
+        case BeakShape::Dagger:
+            return r * 0.95;
+        case BeakShape::Flat:
+            return r * 0.85;
+        default:
+            return r * 0.6;
+    }
 }
 
 void drawBeak(Painter& p, const BirdLook& l, double x, double y, double r) {
@@ -380,7 +396,12 @@ void drawStanding(Painter& p, const BirdLook& l, const Pose& pose) {
     drawLegs(p, l, f, pose);
     p.save();
     if (pose.tilt != 0) {
+        // Lean forward around the hip, then move right just enough to keep the beak inside the frame.
         const double px = f.bx + 4, py = f.by + f.ry * 0.7;
+        const double a = pose.tilt * kPi / 180;
+        const double hx = px + (f.hx - px) * std::cos(a) - (f.hy - py) * std::sin(a);
+        const double left = hx - f.hr - beakReach(l, f.hr) * std::cos(a);
+        p.translate(std::max(0.0, 2 - left), 0);
         p.translate(px, py);
         p.rotate(pose.tilt);
         p.translate(-px, -py);
@@ -410,7 +431,7 @@ void drawKnockedDown(Painter& p, const BirdLook& l) {
     p.line(60, by - 6, 70, 56, l.legs, 3);
     p.line(66, by - 6, 80, 60, l.legs, 3);
     const double tail[] = {84, by - 5, 99, by - 2, 98, by + 8, 84, by + 8};
-    p.polygon(tail, 4, l.tail_shape == TailShape::Fan ? l.tail : l.tail, 2.2);
+    p.polygon(tail, 4, l.tail, 2.2);
     p.ellipse(55, by, rx, ry, l.body, 2.2);
     p.ellipse(52, by + 5, rx * 0.7, ry * 0.5, l.belly, 0);
     p.ellipse(60, by - 2, rx * 0.5, ry * 0.45, l.wing, 1.8);
@@ -464,14 +485,14 @@ std::vector<BirdLook> loadBirdLooks(const std::string& path) {
 }
 
 BirdLook lookForKind(const std::vector<BirdLook>& looks, int kind, const std::string& name) {
-    if (kind == 89) return eventLook(false);
-    if (kind == 90) return eventLook(true);
+    const bool event = kind == 89 || kind == 90;
+    const auto finish = [&](const BirdLook& l) { return event ? metallic(l, kind == 90) : l; };
     for (const auto& l : looks)
-        if (l.name == name) return l;
+        if (l.name == name) return finish(l);
     // Names such as "ハシブトガラス（オス）" still find their species.
     for (const auto& l : looks)
-        if (!name.empty() && name.find(l.name) != std::string::npos) return l;
-    return derivedLook(name.empty() ? std::to_string(kind) : name);
+        if (!name.empty() && name.find(l.name) != std::string::npos) return finish(l);
+    return finish(derivedLook(name.empty() ? std::to_string(kind) : name));
 }
 
 void drawBird(Painter& p, const BirdLook& look, int frame) {

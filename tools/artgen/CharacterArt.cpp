@@ -207,7 +207,7 @@ void addCharacterArt(Catalogue& out, const ContentData& data) {
             continue;
         }
         existing.insert(name);
-        const double side = 70 / (i < 6 ? scales[i] : 1.0);
+        const double side = std::round(70 / (i < 6 ? scales[i] : 1.0));
         const int page = static_cast<int>(i) + 1;
         addFrame(out, "parts", name, side, side,
                  [side, page](Painter& p) { drawAboutPicture(p, side, side, page); });

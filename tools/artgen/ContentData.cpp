@@ -44,12 +44,14 @@ std::vector<std::vector<std::string>> readCsvRows(const std::string& path) {
     buffer << in.rdbuf();
     std::string text = buffer.str();
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    // Rows end at carriage returns when the file has any, so that line feeds inside texts stay in their cell.
+    const char rowEnd = text.find('\r') != std::string::npos ? '\r' : '\n';
     std::string line;
     bool header = true;
     for (size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : '\n';
-        if (c != '\r' && c != '\n') {
-            line += c;
+        const char c = i < text.size() ? text[i] : rowEnd;
+        if (c != rowEnd) {
+            if (!(line.empty() && c == '\n')) line += c;
             continue;
         }
         if (!line.empty()) {

@@ -83,7 +83,8 @@ void drawTree(Painter& p) {
 
 struct FoodLook {
     Rgba a, b;
-    int kind;  // 0 seeds, 1 grains, 2 fruit halves, 3 bread, 4 apple, 5 worms, 6 nuts, 7 nectar
+    int kind;  // 0 seeds, 1 grains, 2 fruit halves, 3 bread, 4 apple, 5 worms, 6 nuts, 7 nectar, 8 crickets,
+               // 9 suet
 };
 
 FoodLook foodLook(const std::string& name, int number) {
@@ -97,6 +98,8 @@ FoodLook foodLook(const std::string& name, int number) {
     if (has("ワーム") || has("虫")) return {hex(0xd8a86a), hex(0xb88a4a), 5};
     if (has("実") || has("ナッツ") || has("どんぐり")) return {hex(0xa0522d), hex(0xe05a6a), 6};
     if (has("蜜") || has("花")) return {hex(0xf7cf4a), hex(0xf28aa8), 7};
+    if (has("コオロギ") || has("バッタ")) return {hex(0x6a4a2a), hex(0x3a2a1a), 8};
+    if (has("脂")) return {hex(0xfff6e0), hex(0xe8d8b8), 9};
     const FoodLook cycle[] = {{hex(0x4a3a34), hex(0xf2ece0), 0},
                               {hex(0xf2d06a), hex(0xe0b04a), 1},
                               {hex(0xf59a3c), hex(0xfcd28a), 2},
@@ -178,6 +181,25 @@ void drawFood(Painter& p, double w, double h, const FoodLook& f) {
                 cairo_set_source_rgb(cr, f.a.r, f.a.g, f.a.b);
                 cairo_stroke(cr);
             }
+            break;
+        }
+        case 8: {
+            for (int i = 0; i < 5; ++i) {
+                const double x = cx + (i - 2) * w * 0.15, y = dishTop - 3 - (i % 2) * 5;
+                p.line(x - 5, y + 1, x - 9, y - 5, f.b, 1.0);
+                p.line(x + 3, y + 1, x + 8, y - 6, f.b, 1.0);
+                p.ellipse(x, y, 6, 3, f.a, 1.0);
+                p.circle(x - 6, y - 1, 2.2, f.b, 0);
+            }
+            break;
+        }
+        case 9: {
+            p.roundRect(cx - w * 0.3, dishTop - h * 0.6, w * 0.6, h * 0.6, 4, f.a, 1.6);
+            for (int i = 1; i < 5; ++i) {
+                p.line(cx - w * 0.3 + w * 0.12 * i, dishTop - h * 0.6, cx - w * 0.3 + w * 0.12 * i, dishTop,
+                       f.b, 1.0);
+            }
+            p.line(cx - w * 0.3, dishTop - h * 0.3, cx + w * 0.3, dishTop - h * 0.3, f.b, 1.0);
             break;
         }
         default: {

@@ -26,37 +26,33 @@ std::string pieceName(int trap, int piece) {
     return name;
 }
 
-// Type 1: a box or basket upside down, opening at the bottom edge.
+// Type 1: a basket or cage upside down, opening at the bottom edge.
+void drawWovenDome(Painter& p, double w, double h, Rgba straw) {
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 4, h - 2);
+    cairo_curve_to(cr, 4, 0, w - 4, 0, w - 4, h - 2);
+    cairo_close_path(cr);
+    p.fillOutlined(straw, 2.0);
+    for (int i = 1; i < 5; ++i)
+        p.line(10, h - 2 - (h - 10) * i / 5.0, w - 10, h - 2 - (h - 10) * i / 5.0, straw.shade(0.75), 1.4);
+    for (int i = 1; i < 9; ++i) p.line(w * i / 9.0, 16, w * i / 9.0, h - 2, straw.shade(0.82), 1.0);
+    p.roundRect(3, h - 9, w - 6, 7, 3, straw.shade(0.85), 1.4);
+}
+
 void drawCoverBody(Painter& p, int trap, double w, double h) {
     switch (trap) {
-        case 1: {  // wooden crate
+        case 1:
+            drawWovenDome(p, w, h, hex(0xd8c878));
+            break;
+        case 2: {  // wooden crate
             p.roundRect(2, 4, w - 4, h - 6, 6, pal::kWood, 2.0);
             for (int i = 1; i < 4; ++i)
                 p.line(4, 4 + (h - 6) * i / 4.0, w - 4, 4 + (h - 6) * i / 4.0, pal::kWoodDark, 1.4);
             p.roundRect(8, 8, w - 16, 6, 3, pal::kWood.shade(1.25), 0);
             break;
         }
-        case 2: {  // wicker basket
-            cairo_t* cr = p.cr();
-            cairo_new_path(cr);
-            cairo_move_to(cr, 4, h - 2);
-            cairo_curve_to(cr, 4, 0, w - 4, 0, w - 4, h - 2);
-            cairo_close_path(cr);
-            p.fillOutlined(hex(0xd8a860), 2.0);
-            for (int i = 1; i < 5; ++i)
-                p.line(10, h - 2 - (h - 10) * i / 5.0, w - 10, h - 2 - (h - 10) * i / 5.0, hex(0xa87838),
-                       1.4);
-            for (int i = 1; i < 9; ++i) p.line(w * i / 9.0, 14, w * i / 9.0, h - 2, hex(0xb88848), 1.0);
-            break;
-        }
-        case 3: {  // cardboard box
-            p.roundRect(2, 10, w - 4, h - 12, 3, hex(0xd8b07a), 2.0);
-            const double flapL[] = {2, 12, 30, 2, w * 0.45, 2, w * 0.45, 12};
-            p.polygon(flapL, 4, hex(0xe8c08a), 1.4);
-            p.roundRect(w * 0.4, h * 0.45, w * 0.2, 8, 2, hex(0xc89a60), 0);
-            break;
-        }
-        default: {  // round wire cage
+        case 3: {  // round wire cage
             cairo_t* cr = p.cr();
             cairo_new_path(cr);
             cairo_move_to(cr, 4, h - 2);
@@ -68,7 +64,29 @@ void drawCoverBody(Painter& p, int trap, double w, double h) {
             p.circle(w / 2, 6, 5, hex(0x8a94a4), 1.2);
             break;
         }
+        default:
+            drawWovenDome(p, w, h, hex(0xd8a860));
+            break;
     }
+}
+
+// Type 2: a cloth sack that drops over the birds, mouth down.
+void drawSack(Painter& p, double w, double h, Rgba cloth, bool flat) {
+    if (flat) {
+        p.roundRect(2, h * 0.3, w - 4, h * 0.65, h * 0.3, cloth, 1.8);
+        p.line(w * 0.2, h * 0.55, w * 0.8, h * 0.6, cloth.shade(0.75), 1.4);
+        return;
+    }
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, 6, h - 2);
+    cairo_curve_to(cr, 0, h * 0.3, w * 0.3, 2, w / 2, 2);
+    cairo_curve_to(cr, w * 0.7, 2, w, h * 0.3, w - 6, h - 2);
+    cairo_close_path(cr);
+    p.fillOutlined(cloth, 2.0);
+    p.line(w * 0.3, h * 0.25, w * 0.35, h * 0.8, cloth.shade(0.8), 1.4);
+    p.line(w * 0.7, h * 0.25, w * 0.65, h * 0.8, cloth.shade(0.8), 1.4);
+    p.roundRect(4, h - 9, w - 8, 7, 3, cloth.shade(0.8), 1.4);
 }
 
 void drawNet(Painter& p, double w, double h, Rgba rim, int closed) {
@@ -102,12 +120,13 @@ void drawHeavyBody(Painter& p, int trap, double w, double h) {
         p.ellipse(w * 0.42, h * 0.62, w * 0.4, h * 0.36, hex(0x4a4e58), 2.2);
         p.ellipse(w * 0.36, h * 0.5, w * 0.2, h * 0.1, hex(0x7a808c), 0);
         p.roundRect(w * 0.03, h - 10, w * 0.78, 8, 4, hex(0x3a3e48), 1.2);
-    } else if (trap == 8) {  // washtub
-        const double pts[] = {8, h - 2, 18, 6, w - 18, 6, w - 8, h - 2};
-        p.polygon(pts, 4, hex(0x9ab0c0), 2.0);
-        p.roundRect(4, h - 10, w - 8, 8, 4, hex(0x7a90a0), 1.4);
-        p.roundRect(14, 4, w - 28, 7, 3, hex(0x7a90a0), 1.4);
-        p.roundRect(30, 16, 30, 8, 3, hex(0xffffff, 0.5), 0);
+    } else if (trap == 8) {  // cooking pot, upside down
+        p.roundRect(w * 0.4, 2, w * 0.2, 10, 4, hex(0x3a3e48), 1.4);
+        p.roundRect(8, 10, w - 16, h - 14, 14, hex(0xb8c0cc), 2.0);
+        p.roundRect(0, h * 0.55, 12, 8, 3, hex(0x3a3e48), 1.2);
+        p.roundRect(w - 12, h * 0.55, 12, 8, 3, hex(0x3a3e48), 1.2);
+        p.roundRect(4, h - 10, w - 8, 8, 4, hex(0x9aa2ae), 1.4);
+        p.roundRect(24, 18, 20, h - 34, 8, hex(0xffffff, 0.4), 0);
     } else {  // oil drum
         p.roundRect(6, 4, w - 12, h - 6, 10, pal::kRed, 2.0);
         p.roundRect(4, h * 0.3, w - 8, 6, 3, pal::kRed.shade(0.75), 1.2);
@@ -230,9 +249,9 @@ void drawPuddle(Painter& p, double w, double h, Rgba liquid) {
     p.ellipse(w / 2, h / 2, w * 0.3, h * 0.22, liquid.shade(1.3).withAlpha(0.6), 0);
 }
 
-void drawClawHead(Painter& p, double w, double h) {
+void drawClawHead(Painter& p, double w, double h, Rgba body) {
     // The housing sits at the top of a wide box: the box is the grab reach, the open part lets birds show.
-    p.roundRect(w * 0.22, 2, w * 0.56, h * 0.42, 12, hex(0xe8604c), 2.0);
+    p.roundRect(w * 0.22, 2, w * 0.56, h * 0.42, 12, body, 2.0);
     p.roundRect(w * 0.3, 8, w * 0.4, h * 0.1, 4, hex(0xffffff, 0.45), 0);
     p.circle(w / 2, h * 0.32, h * 0.08, pal::kYellow, 1.4);
     p.roundRect(w * 0.36, h * 0.44, w * 0.28, h * 0.12, 4, hex(0x9aa0aa), 1.4);
@@ -268,7 +287,7 @@ void drawControlButton(Painter& p, double w, double h, bool drop) {
 }
 
 Rgba liquidOf(int trap) {
-    return trap == 18 ? hex(0x3aa060) : hex(0x5ab0e8);
+    return trap == 18 ? hex(0x3aa060) : hex(0x9ad8f8);
 }
 
 struct Piece {
@@ -312,10 +331,8 @@ void drawPiece(Painter& p, int trap, int piece, double w, double h) {
             drawCoverBody(p, trap, w, h);
             break;
         case 2:
-            if (piece == 1)
-                drawNet(p, w, h, rim, 1);
-            else if (piece == 2)
-                drawNet(p, w, h, rim, 2);
+            if (piece <= 2)
+                drawSack(p, w, h, trap == 5 ? hex(0xe8d8b0) : hex(0xc8b890), piece == 2);
             else
                 drawKnot(p, w, h);
             break;
@@ -372,7 +389,7 @@ void drawPiece(Painter& p, int trap, int piece, double w, double h) {
             break;
         default:
             if (piece == 1)
-                drawClawHead(p, w, h);
+                drawClawHead(p, w, h, trap == 20 ? pal::kGold : hex(0xe8604c));
             else
                 drawClaw(p, w, h);
             break;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// One run of the real generator into a private folder, with readers for what it wrote.
+struct FrameRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    int sourceW = 0, sourceH = 0;
+};
+
+struct AtlasFile {
+    std::string plistPath;
+    std::string texture;        // textureFileName
+    int width = 0, height = 0;  // metadata size
+    std::map<std::string, FrameRect> frames;
+};
+
+class GeneratedContent {
+public:
+    // Runs artgen on the shipped content into a new temporary folder; "" as error on success.
+    static std::string generate(std::string& outDir);
+
+    static std::vector<std::vector<std::string>> csv(const std::string& path);  // header dropped
+    static bool pngSize(const std::string& path, int& w, int& h);
+    static AtlasFile readAtlas(const std::string& plistPath);
+    static std::vector<std::string> lines(const std::string& path);
+    static std::string bytes(const std::string& path);
+};
