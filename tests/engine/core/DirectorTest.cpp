@@ -33,10 +33,18 @@ TEST(Director, FadeTransitionsLastOneSecondAndBlockInput) {
         driver.frames(1);
         EXPECT_TRUE(Director::instance().isInTransition());
         EXPECT_EQ(Director::instance().getRunningScene(), next);
-        driver.advance(0.95);
+        int touches = 0;
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [&touches](Touch*, Event*) { return ++touches > 0; };
+        Director::instance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, next);
+        driver.tap(Vec2(10, 10));
+        EXPECT_EQ(touches, 0);
+        driver.advance(0.9);
         EXPECT_TRUE(Director::instance().isInTransition());
         driver.advance(0.1);
         EXPECT_FALSE(Director::instance().isInTransition());
+        driver.tap(Vec2(10, 10));
+        EXPECT_EQ(touches, 1);
     }
 }
 

@@ -111,6 +111,17 @@ TEST_F(Promise, TouchInFlightGetsNothingAfterItsNodeIsRemoved) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Promise, KeyListenersOfTheSubtreeGoWithIt) {
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode, Event*) { ++calls; };
+    Director::instance().getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, child);
+    driver.key(KeyCode::Back);
+    EXPECT_EQ(calls, 1);
+    popup->removeFromParent();
+    driver.key(KeyCode::Back);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(Promise, ASequenceStopsAfterAStepRemovesItsNode) {
     child->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
                                       CallFunc::create([this] { ++calls; }), nullptr));
