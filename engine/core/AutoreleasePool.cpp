@@ -1,7 +1,5 @@
 #include "engine/core/AutoreleasePool.h"
 
-#include <algorithm>
-
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -22,10 +20,6 @@ void AutoreleasePool::drain() {
         batch.swap(objects_);
         for (Ref* obj : batch) obj->release();
     }
-}
-
-bool AutoreleasePool::contains(const Ref* obj) const {
-    return std::find(objects_.begin(), objects_.end(), obj) != objects_.end();
 }
 
 }  // namespace engine

@@ -14,7 +14,6 @@ public:
     // Releases every object added so far (objects released here may add new ones; those are drained
     // too).
     void drain();
-    bool contains(const Ref* obj) const;
 
 private:
     std::vector<Ref*> objects_;

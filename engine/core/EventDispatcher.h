@@ -37,7 +37,6 @@ public:
     void keyReleased(Scene* scene, KeyCode code);
     // Cancels every touch in flight (scene change, background).
     void cancelAllTouches(Scene* scene = nullptr);
-    bool hasTouchesInFlight() const { return !touches_.empty(); }
     void clear();
 
 private:

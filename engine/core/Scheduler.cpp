@@ -72,14 +72,6 @@ void Scheduler::resumeTarget(const void* target) {
         if (u.target == target) u.paused = false;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const {
-    for (const Timer& t : timers_)
-        if (!t.dead && t.target == target) return t.paused;
-    for (const Update& u : updates_)
-        if (!u.dead && u.target == target) return u.paused;
-    return false;
-}
-
 void Scheduler::update(float dt) {
     ++depth_;
     // Entries added by callbacks of this tick lie beyond these counts and wait for the next tick.

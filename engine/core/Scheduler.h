@@ -32,7 +32,6 @@ public:
 
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
-    bool isTargetPaused(const void* target) const;
 
     // Runs updates, then timers, for `dt` seconds of game time.
     void update(float dt);
