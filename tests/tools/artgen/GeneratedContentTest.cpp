@@ -55,16 +55,15 @@ std::string format(const char* f, int a, int b = 0) {
 
 class GeneratedContentTest : public ::testing::Test {
 protected:
+    // The content the build made; the determinism test compares a fresh run against it.
     static void SetUpTestSuite() {
-        error_ = GeneratedContent::generate(out_);
+        out_ = BIRDS_CONTENT_DIR;
+        if (!fs::exists(out_ + "/sizes.csv"))
+            error_ = "no generated content in " + out_ + ": build the content target";
         for (const auto& row : GeneratedContent::csv(out_ + "/sizes.csv"))
             if (row.size() == 3) sizes_[row[0]] = {std::atof(row[1].c_str()), std::atof(row[2].c_str())};
         for (const auto& row : GeneratedContent::csv(out_ + "/locations.csv"))
             if (row.size() == 2) locations_[row[0]] = row[1];
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        fs::remove_all(out_, ec);
     }
     void SetUp() override { ASSERT_EQ(error_, "") << "the generator must run"; }
 
@@ -319,7 +318,7 @@ TEST_F(GeneratedContentTest, TheSameSourcesGiveTheSameBytes) {
     std::string second;
     ASSERT_EQ(GeneratedContent::generate(second), "");
     for (const auto& e : fs::recursive_directory_iterator(out_)) {
-        if (!e.is_regular_file() || e.path().filename() == "artgen.log") continue;
+        if (!e.is_regular_file() || e.path().filename().string()[0] == '.') continue;
         const std::string rel = fs::relative(e.path(), out_).string();
         EXPECT_EQ(GeneratedContent::bytes(e.path().string()), GeneratedContent::bytes(second + "/" + rel))
             << rel;
