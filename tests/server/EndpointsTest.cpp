@@ -284,3 +284,11 @@ TEST(ServerModes, SigtermStopsCleanly) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "stopped");
 }
+
+TEST(ServerModes, BadSettingsStopTheStartInsteadOfFallingBack) {
+    for (const char* config :
+         {"ad_ratio = 101\n", "maintenence = 1\n", "weather = sunny\n", "just words\n"}) {
+        ServerProcess server(config);
+        EXPECT_FALSE(server.started()) << config;
+    }
+}
