@@ -1,6 +1,7 @@
 #include "engine/testing/ScenarioRunner.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -43,7 +44,7 @@ bool tokenize(const std::string& line, std::vector<std::string>& out) {
 bool isNumber(const std::string& s) {
     double v = 0;
     auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return error == std::errc() && end == s.data() + s.size();
+    return error == std::errc() && end == s.data() + s.size() && std::isfinite(v);
 }
 
 double number(const std::string& s) {
@@ -52,15 +53,18 @@ double number(const std::string& s) {
     return v;
 }
 
-enum class Arg { Number, Path, Text, Date, Word };
+// Frames are simulated one by one: a week of them is the most a scenario may ask for.
+constexpr double kMaxFrameSeconds = 7 * 24 * 3600;
+
+enum class Arg { Number, Seconds, Path, Text, Date, Word };
 
 // Argument kinds per command; Text takes the rest of the line.
 const std::map<std::string, std::vector<Arg>>& grammar() {
     static const std::map<std::string, std::vector<Arg>> table = {
-        {"wait", {Arg::Number}},
+        {"wait", {Arg::Seconds}},
         {"tap", {Arg::Number, Arg::Number}},
         {"tap-node", {Arg::Path}},
-        {"drag", {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Number}},
+        {"drag", {Arg::Number, Arg::Number, Arg::Number, Arg::Number, Arg::Seconds}},
         {"key", {Arg::Word}},
         {"type", {Arg::Text}},
         {"set-clock", {Arg::Date}},
@@ -100,6 +104,10 @@ std::string check(Command& command) {
         switch (kinds[i]) {
             case Arg::Number:
                 if (!isNumber(a)) return "'" + a + "' is not a number";
+                break;
+            case Arg::Seconds:
+                if (!isNumber(a) || number(a) < 0 || number(a) > kMaxFrameSeconds)
+                    return "'" + a + "' is not a duration from 0 to a week in seconds";
                 break;
             case Arg::Path:
                 if (!TagPath::parse(a.starts_with("/") ? a.substr(1) : a)) return "bad tag path '" + a + "'";

@@ -166,8 +166,8 @@ TEST_F(Scenarios, ExpectationFailuresOfEachKind) {
 }
 
 TEST_F(Scenarios, BadFilesExitWithTwoBeforeLaunching) {
-    for (const char* text : {"frobnicate", "wait soon", "tap 1", "key home", "set-clock \"yesterday\"",
-                             "expect-node 1//2", "type \"unclosed"}) {
+    for (const char* text : {"frobnicate", "wait soon", "wait -1", "wait 1e12", "tap nan 3", "tap 1",
+                             "key home", "set-clock \"yesterday\"", "expect-node 1//2", "type \"unclosed"}) {
         EXPECT_EQ(run(text), ScenarioRunner::kBadScenario) << text;
     }
     EXPECT_EQ(host.launches, 0);
