@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/HttpClient.h"
 #include "engine/svc/Log.h"
@@ -12,9 +14,13 @@
 
 namespace {
 
-std::string withSlash(std::string dir) {
-    if (dir.empty() || dir.back() != '/') dir += '/';
-    return dir;
+// Absolute, so that a path built from the folder never goes through the resource search.
+std::string folderPath(const std::string& dir) {
+    std::error_code error;
+    std::string path = std::filesystem::absolute(dir, error).lexically_normal().string();
+    if (error) path = dir;
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
 }
 
 bool isDirectory(const std::string& path) {
@@ -24,8 +30,8 @@ bool isDirectory(const std::string& path) {
 
 }  // namespace
 
-GameSession::GameSession(std::string dataDir, std::string resourceDir)
-    : dataDir_(withSlash(std::move(dataDir))), resourceDir_(withSlash(std::move(resourceDir))) {}
+GameSession::GameSession(const std::string& dataDir, const std::string& resourceDir)
+    : dataDir_(folderPath(dataDir)), resourceDir_(folderPath(resourceDir)) {}
 
 bool GameSession::prepare(std::string& error) {
     if (!engine::FileUtils::instance().createDirectory(dataDir_) || !isDirectory(dataDir_)) {

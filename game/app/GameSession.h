@@ -12,7 +12,7 @@ class GameSession : public engine::testing::ScenarioHost {
 public:
     static constexpr const char* kSettingsFile = "Birds.settings";
 
-    GameSession(std::string dataDir, std::string resourceDir);
+    GameSession(const std::string& dataDir, const std::string& resourceDir);
 
     // Creates the data folder and checks that the resources are there; false with `error` filled.
     bool prepare(std::string& error);

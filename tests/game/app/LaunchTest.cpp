@@ -123,3 +123,11 @@ TEST_F(LaunchTest, SqlChecksAreReadOnly) {
     for (const Case& c : cases) EXPECT_EQ(session_->querySql(c.sql), c.result) << c.sql;
     EXPECT_EQ(session_->querySql("SELECT sum(y) FROM t"), "3") << "nothing was changed";
 }
+
+TEST(GameSessionFolders, RelativeFoldersBecomeAbsolute) {
+    GameSession session("some/data/../data", "/abs/res");
+    std::string folder = session.dataFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_EQ(folder.substr(folder.size() - 10), "some/data/");
+}
