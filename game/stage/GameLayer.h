@@ -1,12 +1,253 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "game/data/Rows.h"
+#include "game/stage/BirdKind.h"
 
-// The stage screen: the field of the chosen area and stage, its birds, food and traps.
+class b2World;
+class Birds;
+namespace engine {
+class Sprite;
+class Touch;
+class Event;
+}  // namespace engine
+
+// The stage screen: the field of one area and stage, its birds, food and trap. Birds are children of
+// the field picture (tag kFieldTag) with tag i for bird i of the bird list (from 1). Bird state that
+// must outlive the screen is written to the database when it changes; opening the screen again moves
+// the birds on by the time that passed. Main thread only.
 class GameLayer : public engine::Layer {
 public:
+    static constexpr int kFieldTag = 10000;
+    static constexpr int kFieldZ = -100;
+    static constexpr int kGroundTag = 10001;
+    static constexpr int kFoodTag = 520;
+    static constexpr int kFoodZ = 63;
+    static constexpr int kTreeTag = 980;
+    static constexpr int kFeatherTag = 4000;
+    static constexpr int kEggTag = 4500;
+    static constexpr int kObstacleTag = 880;
+    static constexpr int kSickleTag = 1880;
+    static constexpr int kTrapBodyTag = 500;
+    static constexpr int kPanelTagOffset = 13500;
+    static constexpr int kBubbleTagOffset = 10500;
+    static constexpr int kSecondBubbleTagOffset = 11500;
+    static constexpr int kWalkActionOffset = 3000;
+    static constexpr int kFlyActionOffset = 3100;
+    static constexpr int kEatWalkActionOffset = 3200;
+    static constexpr int kTutorialTag = 2001;
+    static constexpr int kMaxLiveBirds = 20;
+    static constexpr double kMaxAbsenceSeconds = 28800;
+    static constexpr float kPointsPerMetre = 32;
+
     static engine::Scene* createScene();
     static GameLayer* create();
     bool init() override;
+    ~GameLayer() override;
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+
+    // --- set-up and seating ---
+    void initGlobalVariable();
+    void initPhysics();
+    void initStatusSet();
+    void initObjectSet();
+    void initBirdSet();
+    void initFoodSet();
+    void calBirdPosition();
+    void calBirdPosition2();
+    void calBirdObj(int count, int drift);
+    void makeBirdObj(int tag, int type);
+    void makeObjSprite(int type, int x, int y, double zorder, double scale, int flipped, int index,
+                       int rowNo);
+    engine::Vec2 birdPosition(int zone);
+    int retTreeYPosNum(int tag) const;
+    void birdScaleAdjust(int tag);
+    void birdZorderAdjust(int tag);
+
+    // --- timers ---
+    void birdUpdate(float dt);
+    void birdReturnUpdate(float dt);
+    void birdComeUpdate(float dt);
+    void pauseBirds(bool run);
+
+    // --- bird behaviour ---
+    void birdStatusChange(int tag, int status);
+    void birdEatStart(int tag);
+    void birdEatStatusChange(int tag);
+    void upperBirdEatStatusChange(int tag);
+    void birdChangeStart();
+    void birdChangeStop();
+    void birdRunaway(int tag);
+    void birdFlyaway(int tag);
+    void birdWarnaway(int y);
+    void oneBirdWarnaway(int tag);
+    void birdReturn();
+    void birdFlyReturn(int tag);
+    void birdJumpToTree(int tag);
+    void birdFlyToFood(int tag);
+    void setFukidashi(int tag);
+    void delFukidashi(int tag);
+    void setFoodHate();
+    void setBirdAbout(int tag);
+    void delBirdAbout();
+
+    // --- food and trap bodies ---
+    void foodPosChange(bool raised);
+    engine::Vec2 retPosTrap(int x, int y);
+    void setPeletOn();
+
+    // The catch of a sprung trap has been settled (its result shown or the stage re-armed): trap sprung
+    // is cleared, and a resume check that waited for it runs now.
+    void trapSettled();
+    // A return from the background while a trap is sprung waits for its result.
+    void deferResumeCheck() { resumeCheckPending_ = true; }
+    // The rewarded-video window of a time skip: 5 s after the request the screen starts asking whether
+    // the video ended; 60 s after that the request lapses and isVideoAd is stored false.
+    void startVideoWindow();
+
+    // --- operations of the later parts of the stage (traps, result, obstacles, items, bars, tutorial) ---
+    void initTrapSet();
+    void doHelpCheck();
+    void doTrap_1();
+    void doTrap_2();
+    void doTrap_3();
+    void doTrap_4();
+    void doTrap_5();
+    void doTrap_6();
+    void doTrap_7();
+    void doTrap_8();
+    void slideTrap(int buttonTag);
+    void stopTrapSlide();
+    void initBlockSet();
+    void popBlockSelect(int index);
+    void popGrassSelect(int index);
+    bool touchSickle(const engine::Vec2& point);
+    void moveSickle(const engine::Vec2& point);
+    void releaseSickle();
+    void setHeadObj();
+    void setMenuBtn();
+    void viewTimeTraveled();
+    void addPeletOnFood();
+    void tutorialView(int step);
+
+    // --- state read by tests and the later parts ---
+    int areaNo() const { return area_; }
+    int stageNo() const { return stage_; }
+    int trapNo() const { return trapNo_; }
+    int foodNo() const { return foodNo_; }
+    int lastFoodNo() const { return lastFoodNo_; }
+    int birdsEatingNow() const { return eatingNow_; }
+    int eaterLimit() const { return eaterLimit_; }
+    int lookUpLimit() const { return lookUpLimit_; }
+    int birdsOnRaisedFood() const { return onRaisedFood_; }
+    int raisedFoodLoad() const { return raisedFoodLoad_; }
+    int stageOrdinal() const { return stageOrdinal_; }
+    bool isTallScreen() const { return tallScreen_; }
+    bool isTrapSprung() const { return trapSprung_; }
+    void setTrapSprung(bool sprung) { trapSprung_ = sprung; }
+    bool isPeletOn() const { return peletOn_; }
+    bool isRaisedFood() const { return raisedFood_; }
+    bool isFrozen() const { return frozen_; }
+    bool isVideoAdRunning() const { return videoAdRunning_; }
+    bool ownsRewindHourglass() const { return ownsRewind_; }
+    bool isStageCleared() const { return stageCleared_; }
+    int targetKind() const { return targetKind_; }
+    const TextRows& birdList() const { return birdList_; }
+    const std::map<int, int>& perchMap() const { return perchMap_; }
+    std::vector<int> stageKinds() const { return kinds_; }
+    engine::Sprite* field() const { return field_; }
+    Birds* bird(int tag) const;
+    const BirdKind& kindInfo(int kind);
+    // Feathers (type 1) or eggs (type 2) lying on the ground, counted from their object rows.
+    int groundObjectCount(int type) const;
+    b2World* physicsWorld() const { return world_.get(); }
+
+private:
+    struct GroundObject {
+        int type;
+        engine::Sprite* sprite;
+    };
+
+    void readStage();
+    void placeFoodUnits();
+    void seatBirds(int seatCount, int eventBirdType);
+    void seatBird(int kind, engine::Vec2 place);
+    bool usableKind(int kind);
+    Birds* makeBirdSprite(int index, const TextRow& record);
+    void startMusicIfWanted();
+    int elapsedMinutes(double& elapsed) const;
+    void storePosition(Birds* bird, engine::Vec2 target);
+    void freePerch(Birds* bird);
+    void markPerch(Birds* bird);
+    bool walkBlockedByObstacles(engine::Vec2 from, engine::Vec2 to) const;
+    void endWhatItDoes(Birds* bird, int tag);
+    void leaveRaisedFood(Birds* bird, int tag);
+    void flap();
+    void playEffect(const char* name);
+    void afterDelay(Birds* bird, int tag, float seconds, void (GameLayer::*step)(int));
+    int foodWidth() const;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void area6Placement(const BirdKind& kind, int m, bool skipped, int& x, int& y);
+    bool placeAtLevel(int level, int& x, int& y);
+    void catchUpArrivals(int minutes);
+    void registerListeners();
+    void stepPhysics(float dt);
+    void frameTrapDrawing();
+
+    engine::Sprite* field_ = nullptr;
+    bool tallScreen_ = false;
+    float birdTopLimit_ = 400;
+    float birdBottomLimit_ = 150;
+    float touchStartX_ = 0;
+    bool triggerTouched_ = false;
+    bool sickleHeld_ = false;
+    bool panelShown_ = false;
+    int area_ = 1;
+    int stage_ = 1;
+    int eatingNow_ = 0;
+    int eaterLimit_ = 5;
+    int lookUpLimit_ = 10;
+    int trapNo_ = 0;
+    int foodNo_ = 0;
+    int lastFoodNo_ = 0;
+    std::string trapSetDate_;
+    std::string foodSetDate_;
+    std::vector<int> kinds_;
+    int birdSum_ = 0;
+    int clearMode_ = 0;
+    int targetKind_ = 0;
+    int extraKind_ = 0;
+    int extraCount_ = 0;
+    int limitBirdNo_ = 0;
+    bool stageCleared_ = false;
+    int stageOrdinal_ = 0;
+    bool videoAdRunning_ = false;
+    bool trapSprung_ = false;
+    bool liftFlag_ = false;
+    bool springFlag_ = false;
+    bool clawFlag_ = false;
+    bool ropeFlag_ = false;
+    engine::Vec2 ropeAnchor_{150, 425};
+    bool peletOn_ = false;
+    bool ownsRewind_ = false;
+    bool raisedFood_ = false;
+    int onRaisedFood_ = 0;
+    int raisedFoodLoad_ = 0;
+    bool frozen_ = false;
+    bool obstaclesPresent_ = false;
+    bool resumeCheckPending_ = false;
+    TextRows birdList_;
+    std::map<int, int> perchMap_;
+    std::map<int, BirdKind> kindCache_;
+    std::map<int, GroundObject> groundObjects_;
+    std::unique_ptr<b2World> world_;
 };
