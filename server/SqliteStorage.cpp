@@ -4,6 +4,8 @@
 
 namespace {
 
+// The per-owner tables are keyed by their primary key alone (WITHOUT ROWID): one b-tree fewer for every
+// upload to rewrite.
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS owners (owner_no INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT NOT NULL,"
     " uuid TEXT NOT NULL, key_hash TEXT NOT NULL, created BIGINT NOT NULL, last_seen BIGINT NOT NULL)",
@@ -13,11 +15,11 @@ const char* const kSchema[] = {
     " created BIGINT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS stage_bests (owner_no INTEGER NOT NULL, area_no INTEGER NOT NULL,"
     " stage_no INTEGER NOT NULL, best_point BIGINT NOT NULL, best_shipment BIGINT NOT NULL,"
-    " fail_count INTEGER NOT NULL, PRIMARY KEY (owner_no, area_no, stage_no))",
+    " fail_count INTEGER NOT NULL, PRIMARY KEY (owner_no, area_no, stage_no)) WITHOUT ROWID",
     "CREATE INDEX IF NOT EXISTS stage_bests_rank ON stage_bests (area_no, stage_no, best_point DESC,"
     " owner_no)",
     "CREATE TABLE IF NOT EXISTS weekly_totals (week INTEGER NOT NULL, owner_no INTEGER NOT NULL,"
-    " sum_point BIGINT NOT NULL, sum_shipment BIGINT NOT NULL, PRIMARY KEY (week, owner_no))",
+    " sum_point BIGINT NOT NULL, sum_shipment BIGINT NOT NULL, PRIMARY KEY (week, owner_no)) WITHOUT ROWID",
     "CREATE INDEX IF NOT EXISTS weekly_totals_point ON weekly_totals (week, sum_point DESC, owner_no)",
     "CREATE INDEX IF NOT EXISTS weekly_totals_shipment ON weekly_totals (week, sum_shipment DESC, owner_no)",
     "CREATE TABLE IF NOT EXISTS weekly_results (week INTEGER NOT NULL, owner_no INTEGER NOT NULL,"
