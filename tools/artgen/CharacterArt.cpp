@@ -131,25 +131,44 @@ void drawCage(Painter& p, double w, double h) {
     p.circle(w / 2, h * 0.06, w * 0.05, bar, 1.4);
 }
 
-void drawAboutPicture(Painter& p, double w, double h, int page) {
+// The picture of a how-to-play page shows what its title talks about.
+void drawAboutPicture(Painter& p, double w, double h, const std::string& title) {
+    const auto has = [&](const char* s) { return title.find(s) != std::string::npos; };
     p.save();
     p.scale(w / 70.0, h / 70.0);
     p.roundRect(1, 1, 68, 68, 12, hex(0xffffff), 1.6);
-    switch (page % 4) {
-        case 1:
-            drawTrapIcon(p, 1 + page % 20, 70, 56);
-            break;
-        case 2:
-            drawFoodIcon(p, 70, 56, "", 1 + page % 8);
-            break;
-        case 3:
-            p.translate(8, 6);
-            drawEggShape(p, 54, 58, hex(0xfff3d8), hex(0xf2b860));
-            break;
-        default:
-            p.translate(10, 4);
-            drawNavigator(p, 50, 60, 1);
-            break;
+    if (has("エサ") || has("罠")) {
+        p.save();
+        p.translate(8, 6);
+        drawTrapIcon(p, 1, 54, 34);
+        p.restore();
+        p.translate(10, 40);
+        drawFoodIcon(p, 50, 24, "ヒマワリの種", 1);
+    } else if (has("時間")) {
+        drawClock(p, 24, 30, 16);
+        drawHourglass(p, 50, 40, 34, hex(0xf2d06a));
+    } else if (has("ハネ") || has("タマゴ")) {
+        p.save();
+        p.translate(8, 10);
+        drawFeather(p, 24, 44);
+        p.restore();
+        p.translate(34, 14);
+        drawEggShape(p, 30, 40, hex(0xfff3d8), hex(0xf2b860));
+    } else if (has("図鑑") || has("レベル")) {
+        p.roundRect(10, 12, 50, 44, 4, pal::kBlue, 1.6);
+        p.roundRect(14, 16, 20, 36, 2, hex(0xffffff), 1.0);
+        p.roundRect(36, 16, 20, 36, 2, hex(0xffffff), 1.0);
+        p.star(25, 30, 7, 3, pal::kGold, 1.0);
+        p.star(46, 30, 7, 3, pal::kGold, 1.0);
+    } else if (has("エリア") || has("門")) {
+        p.roundRect(14, 24, 8, 36, 3, pal::kWoodDark, 1.4);
+        p.roundRect(48, 24, 8, 36, 3, pal::kWoodDark, 1.4);
+        p.roundRect(8, 16, 54, 10, 4, pal::kRed, 1.6);
+        p.roundRect(12, 32, 46, 6, 2, pal::kRed, 1.2);
+        p.star(35, 48, 8, 3.5, pal::kGold, 1.2);
+    } else {
+        p.translate(8, 4);
+        drawNavigator(p, 54, 62, 3);
     }
     p.restore();
 }
@@ -208,9 +227,9 @@ void addCharacterArt(Catalogue& out, const ContentData& data) {
         }
         existing.insert(name);
         const double side = std::round(70 / (i < 6 ? scales[i] : 1.0));
-        const int page = static_cast<int>(i) + 1;
+        const std::string title = i < data.aboutTitles.size() ? data.aboutTitles[i] : "";
         addFrame(out, "parts", name, side, side,
-                 [side, page](Painter& p) { drawAboutPicture(p, side, side, page); });
+                 [side, title](Painter& p) { drawAboutPicture(p, side, side, title); });
     }
 }
 

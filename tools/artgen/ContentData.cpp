@@ -82,7 +82,18 @@ ContentData loadContentData(const std::string& masterDir, const std::string& res
             data.prizes.push_back({++prizeNo, field(row, 4), std::atoi(field(row, 5).c_str())});
     if (data.prizes.empty()) data.prizes = defaultPrizes();
     for (const auto& row : readCsvRows(resourceDir + "/about_game.csv"))
-        if (!field(row, 1).empty()) data.aboutPictures.push_back(field(row, 1));
+        if (!field(row, 1).empty()) {
+            data.aboutPictures.push_back(field(row, 1));
+            data.aboutTitles.push_back(field(row, 0));
+        }
+    data.stagePlaces.resize(6);
+    for (const auto& row : readCsvRows(masterDir + "/stage.csv")) {
+        const int area = std::atoi(field(row, 0).c_str());
+        if (area < 1 || area > 6) continue;
+        data.stagePlaces[area - 1].push_back(
+            {std::atof(field(row, 13).c_str()),
+             std::atof(field(row, 14).c_str()) + std::atof(field(row, 15).c_str())});
+    }
     data.areaNames = {"原っぱ", "公園", "庭", "しげみ", "小道", "夜の森"};
     return data;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace artgen {
@@ -24,7 +25,10 @@ struct ContentData {
     int trapCount = 20;
     std::vector<Prize> prizes;               // in file order
     std::vector<std::string> aboutPictures;  // picture stems of the how-to-play pages, in page order
+    std::vector<std::string> aboutTitles;    // their page titles
     std::vector<std::string> areaNames;      // area 1..6
+    // Stage icon places per area (index area - 1), in the area view's points, y up, in stage order.
+    std::vector<std::vector<std::pair<double, double>>> stagePlaces;
 };
 
 // Reads "bird_kinds.csv", "food.csv", "trap.csv", "gacha_prize.csv" from masterDir and "about_game.csv"

@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "tools/artgen/ArtCatalogue.h"
 #include "tools/artgen/Scenery.h"
@@ -10,7 +14,33 @@ namespace {
 
 constexpr double kViewW = 640, kViewH = 568;
 
-void drawAreaView(Painter& p, int area) {
+// The road through the stage places (y up), as a smooth curve that runs off both edges.
+void roadPath(cairo_t* cr, std::vector<std::pair<double, double>> places) {
+    if (places.size() < 2) places = {{0, 188}, {160, 230}, {320, 188}, {480, 230}, {640, 200}};
+    std::vector<std::pair<double, double>> pts;
+    for (const auto& [x, y] : places) pts.push_back({x, kViewH - y});
+    pts.insert(pts.begin(), {pts.front().first - 60, pts.front().second});
+    pts.push_back({pts.back().first + 60, pts.back().second});
+    cairo_new_path(cr);
+    cairo_move_to(cr, pts[0].first, pts[0].second);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const auto& p0 = pts[i > 0 ? i - 1 : i];
+        const auto& p1 = pts[i];
+        const auto& p2 = pts[i + 1];
+        const auto& p3 = pts[i + 2 < pts.size() ? i + 2 : i + 1];
+        cairo_curve_to(cr, p1.first + (p2.first - p0.first) / 6, p1.second + (p2.second - p0.second) / 6,
+                       p2.first - (p3.first - p1.first) / 6, p2.second - (p3.second - p1.second) / 6,
+                       p2.first, p2.second);
+    }
+}
+
+bool nearRoad(const std::vector<std::pair<double, double>>& places, double x, double y) {
+    for (const auto& [px, py] : places)
+        if (std::abs(px - x) < 50 && std::abs((kViewH - py) - y) < 50) return true;
+    return false;
+}
+
+void drawAreaView(Painter& p, int area, const std::vector<std::pair<double, double>>& places) {
     const Theme t = areaTheme(area);
     paintSky(p, t, kViewW, 130);
     if (t.night)
@@ -19,25 +49,32 @@ void drawAreaView(Painter& p, int area) {
         for (int i = 0; i < 4; ++i) paintCloud(p, 80 + i * 160, 40 + (i % 2) * 25, 14);
     paintHills(p, t, kViewW, 60, 80, area * 19);
     paintGround(p, t, kViewW, 130, kViewH, area * 23);
-    // A winding road across the whole view, which the stage icons follow.
+    // A winding road through the stage icons.
     cairo_t* cr = p.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, -10, 380);
-    cairo_curve_to(cr, 120, 300, 200, 460, 320, 380);
-    cairo_curve_to(cr, 440, 300, 520, 440, 650, 330);
-    cairo_set_line_width(cr, 30);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     const Rgba road = area == 6 ? hex(0x5a6a5a) : hex(0xecd9a8);
-    cairo_set_source_rgba(cr, road.r, road.g, road.b, 0.9);
+    roadPath(cr, places);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 34);
+    cairo_set_source_rgba(cr, road.r * 0.8, road.g * 0.8, road.b * 0.8, 0.5);
+    cairo_stroke(cr);
+    roadPath(cr, places);
+    cairo_set_line_width(cr, 28);
+    cairo_set_source_rgba(cr, road.r, road.g, road.b, 0.95);
     cairo_stroke(cr);
     Scatter s(area * 7);
-    for (int i = 0; i < 12; ++i) {
-        const double x = s.range(10, kViewW - 10), y = s.range(150, 540);
-        if (y > 300 && y < 470) continue;
+    // Scenery away from the road, drawn back to front.
+    std::vector<std::array<double, 3>> spots;
+    for (int i = 0; i < 40; ++i) {
+        const double x = s.range(10, kViewW - 10), y = s.range(150, 560), size = s.range(0, 1);
+        if (!nearRoad(places, x, y)) spots.push_back({y, x, size});
+    }
+    std::sort(spots.begin(), spots.end());
+    for (const auto& [y, x, size] : spots) {
         if (area == 6 || area == 4 || area == 2)
-            paintTreeShape(p, x, y, s.range(36, 60), t.far.shade(0.9), t.night);
+            paintTreeShape(p, x, y, 36 + 24 * size, t.far.shade(0.9), t.night);
         else
-            paintBush(p, x, y, s.range(12, 20), t.groundDark);
+            paintBush(p, x, y, 12 + 8 * size, t.groundDark);
     }
 }
 
@@ -88,7 +125,9 @@ void addMapArt(Catalogue& out, const ContentData& data) {
     for (int area = 1; area <= 6; ++area) {
         char name[40];
         std::snprintf(name, sizeof name, "bg_stageselect%02d.png", area);
-        addFile(out, Side::Server, name, kViewW, kViewH, [area](Painter& p) { drawAreaView(p, area); });
+        const auto places = data.stagePlaces[area - 1];
+        addFile(out, Side::Server, name, kViewW, kViewH,
+                [area, places](Painter& p) { drawAreaView(p, area, places); });
         std::snprintf(name, sizeof name, "icon_stage%02d.png", area);
         const std::string areaName = data.areaNames[area - 1];
         addFrame(out, "parts", name, 120, 72,
