@@ -1,12 +1,128 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "game/map/AreaStages.h"
+#include "game/map/Progression.h"
 
-// The hub screen: the area map, an area's stage view and the stage popup.
+namespace engine {
+class Label;
+class Ref;
+class Touch;
+}  // namespace engine
+
+// The hub screen: the area map with its pages, an area's scrollable stage view, the stage popup, the
+// progression animations (clears, area openings, medals, levels) and the head bar. Everything shown
+// is read from the database and the settings each time a view is built. Main thread only.
 class MapLayer : public engine::Layer {
 public:
+    // Node tags.
+    static constexpr int kBackgroundTag = 10000;
+    static constexpr int kAreaMapTag = 994;
+    static constexpr int kTitlePlateTag = 10105;
+    static constexpr int kBackMenuTag = 3400;
+    static constexpr int kBackItemTag = 3401;
+    static constexpr int kStagePopupTag = 995;
+    static constexpr int kClearBlockTag = 1700;
+    static constexpr int kLevelPopupTag = 1650;
+    static constexpr int kMedalPopupTag = 1999;
+    static constexpr int kPanelTag = 2100;
+    static constexpr int kMenuOffset = 800;
+    static constexpr int kLockOffset = 100;
+    static constexpr int kBaseOffset = 300;
+    static constexpr int kFoodMarkOffset = 450;
+    static constexpr int kStarTag = 4200;
+    static constexpr int kDotTag = 1000;
+    static constexpr int kWobbleAction = 555;
+    static constexpr int kFadeAction = 456;
+    static constexpr int kPrevPageItem = 4000;
+    static constexpr int kNextPageItem = 4001;
+    static constexpr int kPrevPageMenu = 4010;
+    static constexpr int kNextPageMenu = 4011;
+    static constexpr int kFeatherCounterTag = 10100;
+    static constexpr int kEggCounterTag = 10101;
+    static constexpr int kLevelCounterTag = 10102;
+    static constexpr int kLevelEggTag = 10103;
+    static constexpr int kGaugeTag = 10110;
+    static constexpr int kFeatherNumberTag = 11000;
+    static constexpr int kEggNumberTag = 11001;
+    static constexpr int kLevelWithinTag = 11002;
+    static constexpr int kLevelNeedTag = 11003;
+    static constexpr int kLevelNumberTag = 11004;
+    static constexpr int kRankingMenuTag = 3150;
+    static constexpr int kRankingItemTag = 3151;
+    static constexpr int kRankingBadgeTag = 3820;
+    static constexpr int kMapPageCount = 2;
+    static constexpr double kFoodSeconds = 86400;
+    static constexpr double kEventSeconds = 3600;
+
     static engine::Scene* createScene();
     static MapLayer* create();
     bool init() override;
+
+    // Area map and area view (they replace each other).
+    void mapView(int page);
+    void areaView(int area);
+    void pageChange(bool forward);
+    void aboutPageSelect(engine::Ref* sender);
+    void pushMapBtn(engine::Ref* sender);
+    void pushAreaBtn(engine::Ref* sender);
+    void changeTimerLabel(float dt);
+    void execFoodClean(int area);
+
+    // Progression.
+    void execStageClear(int area, int stage);
+    void execOpenArea(int area);
+    void starCompPop(int area, float ratio);
+    Progression::Level levelUpdate();
+    void popLevelUpdate(int newLevel, int oldLevel);
+
+    // Head bar.
+    void setHeadObj();
+    void pointChange(int feathers, int eggs, bool save, float delay);
+    void number_roll(long from, long to, float time, engine::Label* label);
+    void pointMusic(float dt);
+
+    // Screens built elsewhere, reached through MapSeams.
+    void tutorialView(int step);
+    void popGateView(int stage);
+    void setReviewPop();
+
+    // What the last area-view build counted and holds.
+    int currentPage() const { return page_; }
+    int achievedStars() const { return achievedStars_; }
+    float scrollOffset() const { return scrollOffset_; }
+    const std::map<int, std::string>& foodTimers() const { return foodTimers_; }
+    const AreaStages& shownStages() const { return stages_; }
+
+    // The event stage of the area, drawing a new one when none is stored (or the stored one has
+    // expired); 0 when the area has none.
+    static int eventStage(const AreaStages& stages, int eventBirdStage);
+
+private:
+    void addAreaIcon(engine::Node* holder, int area, int k, const std::vector<int>& eventBird);
+    void addPageButtons(engine::Node* holder);
+    void addStageIcon(engine::Node* background, int row, int eventStageNo, const std::vector<int>& eventBird);
+    void addPathDots(engine::Node* background, int row);
+    void addBackButton();
+    void scrollToStage(int area);
+    void showAreaTutorial(int area);
+    void showAreaComplete(int area, bool hasNext);
+    void showNewArea(int area);
+    void expireFood(int stage);
+    void registerInput();
+    engine::Node* background() const { return getChildByTag(kBackgroundTag); }
+    engine::Node* stageIcon(int stage) const;
+    engine::Node* stageMenu(int stage) const;
+
+    int page_ = 1;
+    float scrollOffset_ = 0;
+    std::map<int, std::string> foodTimers_;
+    std::map<int, int> skipMinutes_;
+    int achievedStars_ = 0;
+    bool tallScreen_ = false;
+    AreaStages stages_;
 };

@@ -1,0 +1,31 @@
+#include "game/map/MapEffects.h"
+
+#include "engine/core/Actions.h"
+#include "engine/svc/Audio.h"
+#include "engine/ui/Menu.h"
+#include "game/data/SettingsKeys.h"
+
+namespace map_fx {
+
+void playEffect(const char* name) {
+    if (settings::isSound.get()) engine::AudioEngine::instance().playEffect(name);
+}
+
+void pressPulse(engine::Node* node) {
+    if (!node) return;
+    node->setScale(1.1f);
+    node->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.92f), engine::ScaleTo::create(0.1f, 1.0f)));
+}
+
+void after(engine::Node* owner, float seconds, std::function<void()> fn) {
+    if (!owner) return;
+    owner->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                              engine::CallFunc::create(std::move(fn))));
+}
+
+void setMenuEnabled(engine::Node* menu, bool enabled) {
+    if (auto* m = dynamic_cast<engine::Menu*>(menu)) m->setEnabled(enabled);
+}
+
+}  // namespace map_fx

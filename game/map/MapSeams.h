@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+class MapLayer;
+
+// Screens that the map opens but that are built elsewhere (tutorial pages, the menu bar, the gate
+// popup, the share and review invitations, the weekly result and the rankings, the shop). Each
+// screen installs its opener here; until it does, the map logs one line and carries on without it.
+// Main thread only.
+struct MapSeams {
+    std::function<void(MapLayer&, int step)> tutorialView;
+    std::function<void(MapLayer&)> setMenuBtn;
+    std::function<void(MapLayer&)> setSharePop;
+    std::function<void(MapLayer&)> setReviewPop;
+    std::function<void(MapLayer&, int stage)> popGateView;
+    std::function<void(MapLayer&)> popRankResult;
+    std::function<void(MapLayer&)> openWeeklyRanking;
+    std::function<void(MapLayer&, int area, int stage)> openStageRanking;
+    std::function<void(MapLayer&, bool feathersPage)> openShop;
+    std::function<void(MapLayer&)> shareUpdate;
+
+    static MapSeams& instance();
+};
