@@ -65,20 +65,35 @@ void drawField(Painter& p, int area) {
 }
 
 void drawTree(Painter& p) {
-    // 250 x 200: a broad crown whose branches carry the perches of the night forest.
+    // 250 x 200. Long limbs at 25, 55, 90 and 115 points above the foot carry the four perch rows of the
+    // night forest at every tree scale; the crown sits above them.
     const Rgba bark = hex(0x5a4038), leaves = hex(0x2f5a46);
-    p.roundRect(112, 120, 26, 80, 8, bark, 1.8);
-    p.line(125, 140, 40, 95, bark.shade(0.62), 11);
-    p.line(125, 140, 40, 95, bark, 8);
-    p.line(125, 130, 215, 80, bark.shade(0.62), 11);
-    p.line(125, 130, 215, 80, bark, 8);
-    p.line(125, 110, 110, 40, bark, 7);
-    const double crowns[][3] = {{60, 70, 40}, {125, 55, 52}, {190, 62, 44}, {30, 95, 24}, {225, 85, 22}};
+    const double limbs[] = {175, 145, 110, 85};
+    const double crowns[][3] = {{70, 48, 42}, {125, 36, 50}, {185, 46, 44}, {100, 70, 34}, {160, 68, 34}};
     for (const auto& c : crowns) p.circle(c[0], c[1], c[2], leaves, 1.8);
     for (const auto& c : crowns)
         p.ellipse(c[0] - c[2] * 0.3, c[1] - c[2] * 0.4, c[2] * 0.35, c[2] * 0.2, leaves.shade(1.3), 0);
-    p.line(18, 100, 70, 104, bark, 6);
-    p.line(180, 96, 240, 92, bark, 6);
+    for (int i = 0; i < 4; ++i) {
+        const double y = limbs[i], reach = 112 - i * 6, w = 7 - i;
+        for (int side = -1; side <= 1; side += 2) {
+            const double endX = 125 + side * reach;
+            cairo_t* cr = p.cr();
+            cairo_new_path(cr);
+            cairo_move_to(cr, 125, y + 6);
+            cairo_curve_to(cr, 125 + side * reach * 0.4, y + 4, 125 + side * reach * 0.7, y, endX, y - 6);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, w + 3);
+            const Rgba edge = bark.shade(0.62);
+            cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, w);
+            cairo_set_source_rgb(cr, bark.r, bark.g, bark.b);
+            cairo_stroke(cr);
+            p.ellipse(endX - side * 4, y - 10, 12, 8, leaves.shade(1.1), 1.4);
+        }
+    }
+    p.roundRect(113, 60, 24, 140, 8, bark, 1.8);
+    p.roundRect(118, 70, 5, 110, 2, bark.shade(1.3), 0);
 }
 
 struct FoodLook {

@@ -18,7 +18,7 @@ Theme areaTheme(int area) {
         case 2:
             return {hex(0x86c8ee), hex(0xe2f3fb), hex(0x7fbf70), hex(0x9bd06a), hex(0x7cb856), hex(0xe8a0b8)};
         case 3:
-            return {hex(0x9ad0f0), hex(0xf4f0e0), hex(0xd8b890), hex(0xa6d374), hex(0x86bc5a), hex(0xf28aa8)};
+            return {hex(0x9ad0f0), hex(0xf4f0e0), hex(0xa8cf8a), hex(0xa6d374), hex(0x86bc5a), hex(0xf28aa8)};
         case 4:
             return {hex(0x78bce0), hex(0xcfeaf2), hex(0x4f9a5a), hex(0x74b058), hex(0x578f44), hex(0xf2e26a)};
         case 5:
