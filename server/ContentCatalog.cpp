@@ -69,6 +69,7 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
     if (!manifest) std::printf("content: no manifest in %s, the download list is empty\n", dir.c_str());
     std::string line;
     std::set<int> filenos;
+    std::vector<Entry> entries;
     bool header = true;
     while (std::getline(manifest, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -93,12 +94,12 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
             continue;
         }
         filenos.insert(static_cast<int>(*fileno));
-        catalog.entries_.push_back({static_cast<int>(*fileno), f[1], static_cast<int>(*type), *ver});
+        entries.push_back({static_cast<int>(*fileno), f[1], static_cast<int>(*type), *ver});
     }
-    if (!catalog.entries_.empty()) {
+    if (!entries.empty()) {
         std::string list;
-        for (size_t k = 0; k < catalog.entries_.size(); ++k) {
-            const auto& e = catalog.entries_[k];
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const auto& e = entries[k];
             if (k) list += ',';
             list += std::to_string(k) + ',' + std::to_string(e.fileno) + ',' + e.name + ',' +
                     std::to_string(e.type) + ',' + std::to_string(e.ver);
@@ -123,7 +124,6 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
             continue;
         catalog.eventStages_.push_back({static_cast<int>(area), static_cast<int>(stage)});
     }
-    std::printf("content: %zu files listed, %zu event stages\n", catalog.entries_.size(),
-                catalog.eventStages_.size());
+    std::printf("content: %zu files listed, %zu event stages\n", entries.size(), catalog.eventStages_.size());
     return catalog;
 }

@@ -24,7 +24,6 @@ public:
 
     static bool isSafeName(const std::string& name);
 
-    const std::vector<Entry>& entries() const { return entries_; }
     // The download list answer: "k,fileno,name,type,ver" groups joined by commas, or "0".
     const std::string& downloadList() const { return downloadList_; }
     // Stages fit for an event bird: birds come there and it is not the last stage of its area.
@@ -34,7 +33,6 @@ public:
 
 private:
     std::string dir_;
-    std::vector<Entry> entries_;
     std::string downloadList_ = "0";
     std::vector<Stage> eventStages_;
 };

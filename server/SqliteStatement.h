@@ -13,7 +13,6 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    bool valid() const { return stmt_ != nullptr; }
     SqliteStatement& reset();
     SqliteStatement& bind(int index, int64_t value);
     SqliteStatement& bind(int index, const std::string& value);

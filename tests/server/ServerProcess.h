@@ -28,7 +28,6 @@ public:
     ~ServerProcess();
 
     bool started() const { return port_ > 0; }
-    int port() const { return port_; }
     const std::string& dbPath() const { return dbPath_; }
     // A keep-alive client for this server; one per thread.
     httplib::Client client() const;
