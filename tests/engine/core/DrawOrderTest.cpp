@@ -28,7 +28,9 @@ struct DrawOrder : ::testing::Test {
     }
     // The colour at design point (110, 110).
     Color3B probe() {
-        std::string path = std::string(BIRDS_BUILD_DIR) + "/draw-order.png";
+        // One file per test: ctest runs the tests of this suite side by side.
+        std::string path = std::string(BIRDS_BUILD_DIR) + "/draw-order-" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
         EXPECT_TRUE(driver.screenshot(path));
         auto image = loadImageFile(path);
         if (!image) return Color3B::WHITE;

@@ -101,7 +101,9 @@ struct Host : engine::testing::ScenarioHost {
 
 struct Scenarios : ::testing::Test {
     engine::testing::Driver driver;
-    Host host{std::string(BIRDS_BUILD_DIR) + "/scenario-test"};
+    // One folder per test: ctest runs the tests of this suite side by side.
+    Host host{std::string(BIRDS_BUILD_DIR) + "/scenario-test-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name()};
     std::ostringstream out;
     int run(const std::string& text) {
         ScenarioRunner runner(driver, host);
