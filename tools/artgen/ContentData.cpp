@@ -30,7 +30,7 @@ std::vector<Prize> defaultPrizes() {
     const int numbers[] = {0, 0, 1, 2, 3, 0, 4,  5,  2,  2,  0,  6,  2, 0, 7, 10, 11, 12,
                            1, 1, 3, 4, 0, 8, 13, 14, 15, 16, 17, 18, 5, 6, 7, 19, 20};
     std::vector<Prize> prizes;
-    for (int i = 0; i < 35; ++i) prizes.push_back({i + 1, categories[i], numbers[i]});
+    for (int i = 0; i < 35; ++i) prizes.push_back({i + 1, categories[i], numbers[i], 0});
     return prizes;
 }
 
@@ -79,7 +79,8 @@ ContentData loadContentData(const std::string& masterDir, const std::string& res
     int prizeNo = 0;
     for (const auto& row : readCsvRows(masterDir + "/gacha_prize.csv"))
         if (!field(row, 1).empty())
-            data.prizes.push_back({++prizeNo, field(row, 4), std::atoi(field(row, 5).c_str())});
+            data.prizes.push_back({++prizeNo, field(row, 4), std::atoi(field(row, 5).c_str()),
+                                   std::atoi(field(row, 6).c_str())});
     if (data.prizes.empty()) data.prizes = defaultPrizes();
     for (const auto& row : readCsvRows(resourceDir + "/about_game.csv"))
         if (!field(row, 1).empty()) {

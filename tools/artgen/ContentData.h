@@ -15,6 +15,7 @@ struct Prize {
     int number = 0;  // import order, from 1: names the picture "item%02d.png"
     std::string category;
     int categoryNo = 0;
+    int sum = 0;  // units granted; the feather amount for money rows
 };
 
 // The parts of the master and resource tables that decide which pictures exist. Missing files fall back to

@@ -48,7 +48,7 @@ void drawPrize(Painter& p, double w, double h, const Prize& prize, const Content
     } else if (prize.category == "item") {
         drawToolIcon(p, iw, ih, prize.categoryNo);
     } else {
-        drawMoney(p, iw, ih, 0);
+        drawMoney(p, iw, ih, prize.sum);
     }
     p.restore();
 }

@@ -27,16 +27,25 @@ std::string pieceName(int trap, int piece) {
 }
 
 // Type 1: a basket or cage upside down, opening at the bottom edge.
-void drawWovenDome(Painter& p, double w, double h, Rgba straw) {
-    cairo_t* cr = p.cr();
+// The outline of a dome whose open side is the bottom edge; `lift` raises the top above the box.
+void domePath(cairo_t* cr, double w, double h, double lift) {
     cairo_new_path(cr);
     cairo_move_to(cr, 4, h - 2);
-    cairo_curve_to(cr, 4, 0, w - 4, 0, w - 4, h - 2);
+    cairo_curve_to(cr, 4, -lift, w - 4, -lift, w - 4, h - 2);
     cairo_close_path(cr);
+}
+
+void drawWovenDome(Painter& p, double w, double h, Rgba straw) {
+    cairo_t* cr = p.cr();
+    domePath(cr, w, h, 0);
     p.fillOutlined(straw, 2.0);
+    cairo_save(cr);
+    domePath(cr, w, h, 0);
+    cairo_clip(cr);
     for (int i = 1; i < 5; ++i)
-        p.line(10, h - 2 - (h - 10) * i / 5.0, w - 10, h - 2 - (h - 10) * i / 5.0, straw.shade(0.75), 1.4);
-    for (int i = 1; i < 9; ++i) p.line(w * i / 9.0, 16, w * i / 9.0, h - 2, straw.shade(0.82), 1.0);
+        p.line(4, h - 2 - (h - 10) * i / 5.0, w - 4, h - 2 - (h - 10) * i / 5.0, straw.shade(0.75), 1.4);
+    for (int i = 1; i < 9; ++i) p.line(w * i / 9.0, 0, w * i / 9.0, h - 2, straw.shade(0.82), 1.0);
+    cairo_restore(cr);
     p.roundRect(3, h - 9, w - 6, 7, 3, straw.shade(0.85), 1.4);
 }
 
@@ -54,12 +63,13 @@ void drawCoverBody(Painter& p, int trap, double w, double h) {
         }
         case 3: {  // round wire cage
             cairo_t* cr = p.cr();
-            cairo_new_path(cr);
-            cairo_move_to(cr, 4, h - 2);
-            cairo_curve_to(cr, 4, -6, w - 4, -6, w - 4, h - 2);
-            cairo_close_path(cr);
+            domePath(cr, w, h, 6);
             p.fillOutlined(hex(0xd8e0e8, 0.45), 2.2, hex(0x7a8494));
-            for (int i = 1; i < 8; ++i) p.line(w * i / 8.0, 10, w * i / 8.0, h - 2, hex(0x8a94a4), 1.6);
+            cairo_save(cr);
+            domePath(cr, w, h, 6);
+            cairo_clip(cr);
+            for (int i = 1; i < 8; ++i) p.line(w * i / 8.0, 0, w * i / 8.0, h - 2, hex(0x8a94a4), 1.6);
+            cairo_restore(cr);
             p.roundRect(2, h - 8, w - 4, 6, 3, hex(0x8a94a4), 1.2);
             p.circle(w / 2, 6, 5, hex(0x8a94a4), 1.2);
             break;
@@ -214,7 +224,8 @@ void drawBucket(Painter& p, double w, double h, double tilt, Rgba liquid) {
     p.save();
     p.translate(w / 2, h * 0.6);
     p.rotate(tilt);
-    const double bw = w * 0.62, bh = h * 0.6;
+    // Small enough that the tipped frames stay inside the same box.
+    const double bw = w * 0.5, bh = h * 0.5;
     const double pts[] = {-bw / 2, -bh / 2, bw / 2, -bh / 2, bw * 0.38, bh / 2, -bw * 0.38, bh / 2};
     p.polygon(pts, 4, hex(0x7aa0c8), 2.0);
     p.ellipse(0, -bh / 2, bw / 2, 5, liquid, 1.4);
