@@ -202,7 +202,7 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
                 else
                     drawFeather(p, 30, 44);
                 p.restore();
-                p.text(label, 100, 30, 17, pal::kInk, 110);
+                p.text(label, 92, 30, 17, pal::kInk, 96);
                 // The price label goes on the right half.
                 p.roundRect(150, 14, 80, 32, 12, pal::kRed, 1.4);
             });

@@ -91,7 +91,7 @@ void drawAreaIcon(Painter& p, int area, const std::string& name) {
     p.roundRect(0, 38, 120, 12, 0, t.ground, 0);
     if (t.night) p.circle(94, 20, 6, hex(0xfff2b0), 0.8);
     cairo_restore(cr);
-    p.text(name, 60, 58, 14, pal::kInk, 100);
+    p.text(name, 60, 56.5, 13, pal::kInk, 96);
 }
 
 void drawStageIcon(Painter& p, double w, double h, Rgba c, int state, bool last) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace artgen {
@@ -21,12 +22,15 @@ std::string emitterPlist(const Emitter& e) {
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n";
+    // Counts and enumerations are integers, everything else is real, as emitter editors write them.
+    static const std::set<std::string> integers = {"maxParticles", "emitterType", "blendFuncSource",
+                                                   "blendFuncDestination"};
     for (const auto& [key, value] : e.keys) {
         char text[64];
-        std::snprintf(text, sizeof text, "%g", value);
-        const bool integer = value == static_cast<long long>(value);
-        s << "    <key>" << key << "</key>\n    <" << (integer ? "integer" : "real") << ">" << text << "</"
-          << (integer ? "integer" : "real") << ">\n";
+        const bool integer = integers.count(key) > 0;
+        std::snprintf(text, sizeof text, integer ? "%.0f" : "%f", value);
+        const char* tag = integer ? "integer" : "real";
+        s << "    <key>" << key << "</key>\n    <" << tag << ">" << text << "</" << tag << ">\n";
     }
     s << "    <key>configName</key>\n    <string>" << e.name << "</string>\n";
     s << "    <key>textureFileName</key>\n    <string>" << e.texture << "</string>\n";
