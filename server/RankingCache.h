@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -29,10 +30,15 @@ private:
         Clock::time_point made;
         std::string answer;
     };
-    uint64_t current(int key) { return generations_[key] + (epoch_ << 32); }
+    // Callers hold the lock.
+    uint64_t current(int key) const {
+        auto it = generations_.find(key);
+        return (it == generations_.end() ? 0 : it->second) + (epoch_ << 32);
+    }
     std::chrono::milliseconds maxAge_;
     uint64_t epoch_ = 0;
-    std::mutex mutex_;
+    // Readers of a hot ranking share the lock; only uploads and new answers take it alone.
+    std::shared_mutex mutex_;
     std::unordered_map<int, uint64_t> generations_;
     std::unordered_map<int, Entry> entries_;
 };

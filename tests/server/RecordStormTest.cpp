@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
-#include <regex>
 #include <thread>
 #include <vector>
 
@@ -21,6 +21,10 @@ int64_t scalar(const std::string& dbPath, const char* sql) {
     }
     sqlite3_close(db);
     return value;
+}
+
+bool isDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -63,8 +67,7 @@ TEST(RecordStorm, ParallelUploadsFromManyOwnersLoseNothing) {
                         "&key=" + ServerProcess::keyFor(1000 + i);
                     auto res = client.Post("/reg_record.php", body, "application/x-www-form-urlencoded");
                     std::string expected = failed ? std::to_string(r - (kRecordsPerOwner - 4)) : "0";
-                    if (res && res->status == 200 && std::regex_match(res->body, std::regex("[0-9]+")))
-                        ++acknowledged;
+                    if (res && res->status == 200 && isDigits(res->body)) ++acknowledged;
                     if (!res || res->body != expected) ++wrongAnswers;
                 }
             }
