@@ -82,6 +82,8 @@ public:
     void birdEatStart(int tag);
     void birdEatStatusChange(int tag);
     void upperBirdEatStatusChange(int tag);
+    // The load on the raised food (a big bird weighs 3) has reached its limit: 3, or 5 with trap 14.
+    bool raisedFoodOverloaded() const;
     void birdChangeStart();
     void birdChangeStop();
     void birdRunaway(int tag);

@@ -304,14 +304,20 @@ void GameLayer::birdEatStart(int tag) {
     b->atFood = true;
     birdStatusChange(tag, 2);
     double d = kindInfo(b->kind).duration();
+    auto startEating = [this, b, tag, tx] {
+        if (b->held || !b->atFood || b->flying) return;
+        // Birds that set off together may find the ground food full when they get there.
+        if (!raisedFood_ && eatingNow_ >= eaterLimit_) {
+            b->atFood = false;
+            return;
+        }
+        b->setFlippedX(tx < 160);
+        birdStatusChange(tag, 5);
+    };
     // The eating start belongs to the walk: a startle that stops the walk stops it too.
-    auto* walk = engine::Sequence::create(engine::MoveTo::create(static_cast<float>(2 * d), {tx, ty}),
-                                          engine::DelayTime::create(0.2f),
-                                          engine::CallFunc::create([this, b, tag, tx] {
-                                              if (b->held || !b->atFood || b->flying) return;
-                                              b->setFlippedX(tx < 160);
-                                              birdStatusChange(tag, 5);
-                                          }));
+    auto* walk =
+        engine::Sequence::create(engine::MoveTo::create(static_cast<float>(2 * d), {tx, ty}),
+                                 engine::DelayTime::create(0.2f), engine::CallFunc::create(startEating));
     walk->setTag(tag + kEatWalkActionOffset);
     b->runAction(walk);
 }
@@ -350,16 +356,20 @@ void GameLayer::leaveRaisedFood(Birds* b, int tag) {
     b->runAction(later(b, 1.0f, [b] { b->takingOff = false; }));
 }
 
-void GameLayer::upperBirdEatStatusChange(int tag) {
-    Birds* b = bird(tag);
-    if (!b) return;
+bool GameLayer::raisedFoodOverloaded() const {
     int limit = trapNo_ == 14 ? 5 : 3;
     int load = raisedFoodLoad_;
     for (size_t i = 0; i < birdList_.size(); ++i) {
         Birds* other = bird(static_cast<int>(i) + 1);
         if (other && other->onRaisedFood && Birds::isBig(other->kind)) load += 2;
     }
-    if (load >= limit) {
+    return load >= limit;
+}
+
+void GameLayer::upperBirdEatStatusChange(int tag) {
+    Birds* b = bird(tag);
+    if (!b) return;
+    if (raisedFoodOverloaded()) {
         doTrap_5();
         return;
     }

@@ -146,3 +146,11 @@ void StageWorld::exec(const std::string& sql) {
     sqlite3_free(error);
     sqlite3_close(db);
 }
+
+std::string secondsAgo(double seconds) {
+    return Util::futureDateStr(-seconds);
+}
+
+Birds* birdAt(GameLayer* stage, int tag) {
+    return stage ? stage->bird(tag) : nullptr;
+}

@@ -51,3 +51,8 @@ class StageTest : public ::testing::Test {
 protected:
     StageWorld world;
 };
+
+// A local date `seconds` before the fixed clock's now.
+std::string secondsAgo(double seconds);
+// The node of bird `tag` on the field.
+Birds* birdAt(GameLayer* stage, int tag);
