@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "tools/artgen/ContentData.h"
 
@@ -234,27 +235,52 @@ void drawTail(Painter& p, const BirdLook& l, const Frame& f) {
 }
 
 // A spread wing: three rounded feather lobes fanned from the shoulder, pointing up (raised) or down.
+// A spread wing: a fan from the shoulder whose rim is a row of rounded feather tips, raised or lowered.
+// The outline is stroked under the fill, so that the overlapping tips read as one shape.
 void drawSpreadWing(Painter& p, Rgba c, double sx, double sy, double reach, bool up) {
-    const double dir = up ? -1 : 1;
-    const double angles[] = {-28, 0, 28};
-    for (int i = 0; i < 3; ++i) {
-        p.save();
-        p.translate(sx + (i - 1) * 7, sy);
-        p.rotate(angles[i] * dir * (up ? 1 : -1));
-        p.ellipse(0, dir * reach * 0.5, 7.5, reach * 0.5, i == 1 ? c.shade(1.12) : c, 2.0);
-        p.line(0, dir * 4, 0, dir * (reach - 6), c.shade(0.72), 1.2);
-        p.restore();
+    cairo_t* cr = p.cr();
+    const double from = up ? -150 : 40, to = up ? -40 : 150;
+    const int tips = 5;
+    const auto tip = [&](int i, double r) {
+        const double a = (from + (to - from) * i / (tips - 1)) * kPi / 180;
+        return std::pair<double, double>{sx + r * std::cos(a), sy + r * std::sin(a)};
+    };
+    const auto shape = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, sx, sy);
+        for (int i = 0; i < tips; ++i) {
+            const auto [x, y] = tip(i, reach - 6);
+            cairo_line_to(cr, x, y);
+        }
+        cairo_close_path(cr);
+        for (int i = 0; i < tips; ++i) {
+            const auto [x, y] = tip(i, reach - 6);
+            p.ellipsePath(x, y, 6.5, 6.5);
+        }
+    };
+    shape();
+    const Rgba edge = c.shade(0.62);
+    cairo_set_line_width(cr, 4.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgba(cr, edge.r, edge.g, edge.b, 1);
+    cairo_stroke(cr);
+    shape();
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, 1);
+    cairo_fill(cr);
+    for (int i = 1; i < tips - 1; ++i) {
+        const auto [x, y] = tip(i, reach - 10);
+        p.line(sx + (x - sx) * 0.3, sy + (y - sy) * 0.3, x, y, c.shade(0.75), 1.3);
     }
 }
 
 void drawWing(Painter& p, const BirdLook& l, const Frame& f, const Pose& pose) {
     const Rgba c = l.wing;
     if (pose.wing == 1) {
-        drawSpreadWing(p, c, f.bx + 4, f.by - 4, std::min(f.by - 6, 46.0), true);
+        drawSpreadWing(p, c, f.bx + 4, f.by - 4, std::min(f.by - 9, 52.0), true);
         return;
     }
     if (pose.wing == 2) {
-        drawSpreadWing(p, c, f.bx + 4, f.by + 2, std::min(96 - f.by, 40.0), false);
+        drawSpreadWing(p, c, f.bx + 4, f.by + 2, std::min(91 - f.by, 44.0), false);
         return;
     }
     p.save();
@@ -395,15 +421,17 @@ void drawStanding(Painter& p, const BirdLook& l, const Pose& pose) {
     if (l.tail_shape == TailShape::Fan) drawTail(p, l, f);
     drawLegs(p, l, f, pose);
     p.save();
-    if (pose.tilt != 0) {
+    // Owls are mostly body: they only bow their head a little.
+    const double tilt = l.tail_shape == TailShape::Owl ? pose.tilt * 0.4 : pose.tilt;
+    if (tilt != 0) {
         // Lean forward around the hip, then move right just enough to keep the beak inside the frame.
         const double px = f.bx + 4, py = f.by + f.ry * 0.7;
-        const double a = pose.tilt * kPi / 180;
+        const double a = tilt * kPi / 180;
         const double hx = px + (f.hx - px) * std::cos(a) - (f.hy - py) * std::sin(a);
         const double left = hx - f.hr - beakReach(l, f.hr) * std::cos(a);
         p.translate(std::max(0.0, 2 - left), 0);
         p.translate(px, py);
-        p.rotate(pose.tilt);
+        p.rotate(tilt);
         p.translate(-px, -py);
     }
     if (l.tail_shape != TailShape::Fan) drawTail(p, l, f);
