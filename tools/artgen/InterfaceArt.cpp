@@ -67,7 +67,7 @@ struct PopupSize {
     double w, h;
 };
 
-const PopupSize kPopups[] = {{"popupA.png", 280, 200}, {"popupB.png", 290, 400}, {"popupC.png", 290, 330},
+const PopupSize kPopups[] = {{"popupA.png", 280, 200}, {"popupB.png", 270, 400}, {"popupC.png", 290, 330},
                              {"popupD.png", 280, 170}, {"popupE.png", 280, 300}, {"popupF.png", 260, 160},
                              {"popupG.png", 300, 150}};
 
@@ -218,9 +218,10 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
         drawEggShape(p, 40, 46, hex(0xf7cf4a), hex(0xf59a3c));
         p.text("Lv", 12, 12, 9, pal::kInk);
     });
-    addFrame(out, "parts", "title_stage.png", 140, 30, [](Painter& p) {
-        p.roundRect(1, 1, 138, 28, 14, hex(0xfff6e0, 0.95), 1.8);
-        p.roundRect(6, 4, 128, 6, 3, hex(0xffffff, 0.6), 0);
+    // Narrow enough to stay on screen at x 40 of the stage head bar.
+    addFrame(out, "parts", "title_stage.png", 88, 28, [](Painter& p) {
+        p.roundRect(1, 1, 86, 26, 13, hex(0xfff6e0, 0.95), 1.8);
+        p.roundRect(6, 4, 76, 5, 2.5, hex(0xffffff, 0.6), 0);
     });
     addFrame(out, "parts", "icon_time.png", 40, 40, [](Painter& p) { drawClock(p, 20, 20, 18); });
     addFrame(out, "parts", "icon_mission.png", 40, 40, [](Painter& p) {
@@ -282,11 +283,12 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
         p.text("設置中", 27, 11, 11, hex(0xffffff), 46);
     });
     addFrame(out, "parts", "arrow.png", 40, 40, [](Painter& p) { drawArrowRight(p, 40, 40, pal::kOrange); });
-    addFrame(out, "parts", "sikake_tapestry.png", 90, 70, [](Painter& p) {
-        p.roundRect(4, 2, 82, 6, 3, pal::kWoodDark, 1.2);
-        const double cloth[] = {8, 6, 82, 6, 82, 68, 45, 58, 8, 68};
+    // Hung 30 points from the right edge, so at most 60 wide.
+    addFrame(out, "parts", "sikake_tapestry.png", 60, 80, [](Painter& p) {
+        p.roundRect(2, 2, 56, 6, 3, pal::kWoodDark, 1.2);
+        const double cloth[] = {5, 6, 55, 6, 55, 78, 30, 68, 5, 78};
         p.polygon(cloth, 5, pal::kCream, 1.8);
-        p.text("設置数", 45, 18, 11, pal::kInk, 70);
+        p.text("設置数", 30, 18, 11, pal::kInk, 46);
     });
     addFrame(out, "parts", "finger.png", 40, 48, [](Painter& p) { drawFinger(p, 40, 48); });
     addFrame(out, "parts", "guide.png", 40, 50, [](Painter& p) { drawPointer(p, 40, 50); });
@@ -312,15 +314,16 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
         addFrame(out, "parts", "loading" + std::to_string(k) + ".png", 32, 32, [k](Painter& p) {
             drawGenericBird(p, 32, 32, k == 2 ? pal::kYellow : pal::kGrey.shade(1.2));
         });
-    addFrame(out, "parts", "tab_ranking1.png", 44, 80, [](Painter& p) {
-        p.roundRect(1, 1, 42, 78, 10, pal::kOrange, 1.6);
-        p.text("ハ", 22, 24, 14, hex(0xffffff));
-        p.text("ネ", 22, 42, 14, hex(0xffffff));
+    // Tabs stick out of the panel's right edge, which leaves them about 30 points of screen.
+    addFrame(out, "parts", "tab_ranking1.png", 30, 80, [](Painter& p) {
+        p.roundRect(1, 1, 28, 78, 8, pal::kOrange, 1.6);
+        p.text("ハ", 16, 28, 13, hex(0xffffff));
+        p.text("ネ", 16, 46, 13, hex(0xffffff));
     });
-    addFrame(out, "parts", "tab_ranking2.png", 44, 80, [](Painter& p) {
-        p.roundRect(1, 1, 42, 78, 10, pal::kBlue, 1.6);
-        p.text("捕", 22, 24, 14, hex(0xffffff));
-        p.text("獲", 22, 42, 14, hex(0xffffff));
+    addFrame(out, "parts", "tab_ranking2.png", 30, 80, [](Painter& p) {
+        p.roundRect(1, 1, 28, 78, 8, pal::kBlue, 1.6);
+        p.text("捕", 16, 28, 13, hex(0xffffff));
+        p.text("獲", 16, 46, 13, hex(0xffffff));
     });
 }
 

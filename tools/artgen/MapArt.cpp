@@ -171,10 +171,11 @@ void addMapArt(Catalogue& out, const ContentData& data) {
         p.roundRect(1, 1, 62, 26, 8, pal::kRed, 1.6);
         p.text("NEXT", 32, 14, 13, hex(0xffffff));
     });
-    addFrame(out, "parts", "yokoku2.png", 110, 50, [](Painter& p) {
-        p.roundRect(1, 1, 108, 48, 10, hex(0xfff6e0), 1.8);
-        p.text("新しいエリア", 55, 17, 12, pal::kInk, 96);
-        p.text("近日公開！", 55, 34, 13, pal::kRed, 96);
+    // Shown at x 280: at most 80 wide to stay on screen.
+    addFrame(out, "parts", "yokoku2.png", 80, 46, [](Painter& p) {
+        p.roundRect(1, 1, 78, 44, 10, hex(0xfff6e0), 1.8);
+        p.text("新エリア", 40, 15, 11, pal::kInk, 68);
+        p.text("近日公開！", 40, 31, 12, pal::kRed, 70);
     });
     addFrame(out, "parts", "mission_clear.png", 44, 44, [](Painter& p) {
         p.circle(22, 22, 20, pal::kRed.withAlpha(0.9), 2.0);

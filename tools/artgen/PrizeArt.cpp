@@ -121,10 +121,11 @@ void addPrizeArt(Catalogue& out, const ContentData& data) {
                  [c](Painter& p) { drawDial(p, 56, 56, c); });
     }
     addFrame(out, "parts2", "gacha_guide.png", 70, 70, [](Painter& p) { drawTurnGuide(p, 70, 70); });
-    addFrame(out, "parts2", "gacha_tapestry1.png", 70, 100,
-             [](Painter& p) { drawTapestry(p, 70, 100, "ランク", pal::kRed); });
-    addFrame(out, "parts2", "gacha_tapestry2.png", 70, 100,
-             [](Painter& p) { drawTapestry(p, 70, 100, "のこり", pal::kBlue); });
+    // Hung 30 points in from either edge.
+    addFrame(out, "parts2", "gacha_tapestry1.png", 56, 90,
+             [](Painter& p) { drawTapestry(p, 56, 90, "ランク", pal::kRed); });
+    addFrame(out, "parts2", "gacha_tapestry2.png", 56, 90,
+             [](Painter& p) { drawTapestry(p, 56, 90, "のこり", pal::kBlue); });
     addFrame(out, "parts", "icon_item01.png", 36, 36, [](Painter& p) { drawToolIcon(p, 36, 36, 2); });
     addFrame(out, "parts", "icon_4egg.png", 64, 40, [](Painter& p) {
         for (int i = 0; i < 4; ++i) {

@@ -137,6 +137,45 @@ TEST_F(GeneratedContentTest, ScreensLoadTheirPicturesFromTheRightSide) {
         EXPECT_EQ(locations_[name].rfind(prefix, 0), 0u) << name << " is at " << locations_[name];
 }
 
+// Pictures that screens centre at fixed places must stay on the 320-point screen and clear each other.
+TEST_F(GeneratedContentTest, PicturesFitWhereTheScreensPutThem) {
+    struct Placed {
+        std::string name;
+        double x;
+    };
+    const std::vector<Placed> placed = {
+        {"counter_pt1.png", 44},      {"counter_pt2.png", 142},     {"counter_lv.png", 237},
+        {"level_egg.png", 293},       {"icon_time.png", 297},       {"icon_mission.png", 252},
+        {"icon_pelet.png", 207},      {"title_stage.png", 40},      {"yokoku2.png", 280},
+        {"sikake_tapestry.png", 290}, {"gacha_tapestry1.png", 30},  {"gacha_tapestry2.png", 290},
+        {"button_areanext.png", 270}, {"button_areanext2.png", 50}, {"icon_stage01.png", 92},
+        {"icon_stage02.png", 228},    {"button_return.png", 26},    {"arrow.png", 294},
+        {"button_share.png", 294},    {"trap19_4.png", 84},         {"trap19_5.png", 234}};
+    for (const auto& p : placed) {
+        const Size s = sizes_[p.name];
+        EXPECT_GE(p.x - s.w / 2, -5) << p.name << " leaves the screen on the left";
+        EXPECT_LE(p.x + s.w / 2, 325) << p.name << " leaves the screen on the right";
+    }
+    const auto right = [&](const std::string& n, double x) { return x + sizes_[n].w / 2; };
+    const auto left = [&](const std::string& n, double x) { return x - sizes_[n].w / 2; };
+    EXPECT_LE(right("counter_pt1.png", 44), left("counter_pt2.png", 142));
+    EXPECT_LE(right("counter_pt2.png", 142), left("counter_lv.png", 237));
+    EXPECT_LE(right("icon_stage01.png", 92), left("icon_stage02.png", 228));
+    EXPECT_LE(sizes_["icon_stage01.png"].h, 80) << "area icons stand 80 apart";
+    EXPECT_GE(sizes_["counter_lv.png"].w, 62) << "holds the 43-point gauge at x 9.6";
+    EXPECT_LE(sizes_["button_item.png"].w, 115);
+    EXPECT_GE(sizes_["trap01_3.png"].w, 80) << "the trigger must show 40 points at x 323";
+    EXPECT_LT(sizes_["trap19_4.png"].w, 70);
+    for (int rank = 1; rank <= 5; ++rank) EXPECT_LT(sizes_[format("gacha_egg%d.png", rank)].w, 66);
+    for (const auto& row : GeneratedContent::csv(master("trap.csv"))) {
+        const int no = std::atoi(row.at(0).c_str()), type = std::atoi(row.at(2).c_str());
+        if (type != 2 && type != 3 && type != 7) continue;
+        // The cord hangs from 60 above the body and must reach the swipe line above y 400.
+        const double startY = std::atof(row.at(8).c_str());
+        EXPECT_GT(startY + 60 + sizes_["trap09_3.png"].h, 400) << "trap " << no;
+    }
+}
+
 TEST_F(GeneratedContentTest, AtlasFramesMatchTheirTexturesAndTheSizeList) {
     int atlases = 0;
     for (const auto& dir : {out_ + "/client/hd", out_ + "/server/dl/hd"})
