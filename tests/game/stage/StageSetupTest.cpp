@@ -33,3 +33,70 @@ TEST_F(StageTest, OpensOnItsFieldWithEveryKindSeatedAndFadingIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageTest, UsedUpFoodIsClearedAndRemembered) {
+    world.prepareStage(1, 1, 4);
+    Util::updateStageData(1, 1, 0, 2);  // the food ran out while the unit still lies there
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->lastFoodNo(), 4);
+    EXPECT_EQ(world.number("SELECT count(*) FROM item_data WHERE item_type=2"), 0);
+    EXPECT_FALSE(world.driver().info("10000/520"));
+}
+
+TEST_F(StageTest, MusicStartsUnlessTheMapPlaysItOrAVideoRuns) {
+    struct Case {
+        bool musicDo;
+        bool videoAd;
+        bool plays;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        world.prepareStage(1, 1, 1);
+        settings::isMusicDo.store(c.musicDo);
+        settings::isVideoAd.store(c.videoAd);
+        world.driver().clearSounds();
+        world.open(1, 1);
+        bool played = false;
+        for (const std::string& sound : world.driver().sounds())
+            if (sound == "music:backmusic.mp3") played = true;
+        EXPECT_EQ(played, c.plays) << c.musicDo << c.videoAd;
+        EXPECT_FALSE(settings::isMusicDo.get());
+    }
+}
+
+TEST_F(StageTest, AVideoThatNeverEndsLapsesAfterAMinute) {
+    world.prepareStage(1, 1, 1);
+    settings::isVideoAd.store(true);
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->isVideoAdRunning());
+    world.driver().advance(59);
+    EXPECT_TRUE(settings::isVideoAd.get());
+    world.driver().advance(2);
+    EXPECT_FALSE(stage->isVideoAdRunning());
+    EXPECT_FALSE(settings::isVideoAd.get());
+    // The next stage screen starts normally.
+    EXPECT_FALSE(world.open(1, 1)->isVideoAdRunning());
+}
+
+TEST_F(StageTest, TouchingABirdShowsItsPanelUntilTheFingerLifts) {
+    world.prepareStage(1, 1, 1);
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    stage->pauseBirds(false);
+    Birds* bird = stage->bird(1);
+    ASSERT_NE(bird, nullptr);
+    bird->stopAllActions();
+    bird->setPosition(100, 200);
+    engine::Vec2 inside(100, 210);
+    world.driver().touchDown(inside);
+    auto panel = world.driver().info("10000/13501");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->frame.value_or(""), "status_mini.png");
+    world.driver().touchUp(inside);
+    EXPECT_FALSE(world.driver().info("10000/13501"));
+}
+
+}  // namespace
