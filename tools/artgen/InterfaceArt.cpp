@@ -294,8 +294,11 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
     addFrame(out, "parts", "guide.png", 40, 50, [](Painter& p) { drawPointer(p, 40, 50); });
     addFrame(out, "parts", "name.png", 180, 30,
              [](Painter& p) { p.roundRect(1, 1, 178, 28, 8, hex(0xffffff), 1.6); });
-    addFrame(out, "parts", "dl_meter.png", 172, 14,
-             [](Painter& p) { p.roundRect(1, 1, 170, 12, 6, hex(0xffffff, 0), 2.0); });
+    // A frame around the 164 x 8 progress bar; the inside stays clear so that the bar shows.
+    addFrame(out, "parts", "dl_meter.png", 172, 14, [](Painter& p) {
+        p.roundRectPath(1, 1, 170, 12, 6);
+        p.fillOutlined(hex(0xffffff, 0.25), 2.2, pal::kInk);
+    });
     addFrame(out, "parts", "on.png", 64, 30, [](Painter& p) {
         p.roundRect(1, 1, 62, 28, 14, pal::kGreen, 1.6);
         p.circle(48, 15, 11, hex(0xffffff), 1.2);
