@@ -65,7 +65,7 @@ std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& erro
         dict[key] = std::move(*value);
         child = valueNode;
     }
-    return PlistValue(std::move(dict));
+    return std::optional<PlistValue>(std::in_place, std::move(dict));
 }
 
 std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error) {
