@@ -1,0 +1,66 @@
+#include "ScriptedServer.h"
+
+#include <chrono>
+
+ScriptedServer::ScriptedServer() {
+    server_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+        Reply reply;
+        bool known = false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            std::string path = req.path.substr(1);
+            log_.push_back({path, req.body});
+            auto it = replies_.find(path);
+            if (it != replies_.end()) {
+                reply = it->second;
+                known = true;
+            }
+        }
+        if (reply.stallSeconds > 0)
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(static_cast<int>(reply.stallSeconds * 1000)));
+        if (reply.makeBody) reply.body = reply.makeBody();
+        res.status = known ? reply.status : 404;
+        res.set_content(reply.body, "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+ScriptedServer::~ScriptedServer() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string ScriptedServer::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+
+void ScriptedServer::answer(const std::string& path, const std::string& body, int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[path] = Reply{status, body, 0, {}};
+}
+
+void ScriptedServer::stall(const std::string& path, double seconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[path] = Reply{200, "", seconds, {}};
+}
+
+void ScriptedServer::answerWith(const std::string& path, std::function<std::string()> makeBody) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[path] = Reply{200, "", 0, std::move(makeBody)};
+}
+
+std::vector<ScriptedServer::Request> ScriptedServer::requests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return log_;
+}
+
+std::vector<std::string> ScriptedServer::bodiesOf(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> out;
+    for (const auto& r : log_)
+        if (r.path == path) out.push_back(r.body);
+    return out;
+}
