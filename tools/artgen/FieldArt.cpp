@@ -15,6 +15,42 @@ constexpr double kFieldW = 320, kFieldH = 568;
 // The ground line of the field, y 150 from the bottom, in the picture's top-down coordinates.
 constexpr double kGroundY = kFieldH - 150;
 
+// Small props along the far edge of the field, where they never hide a bird.
+void drawFieldProps(Painter& p, int area, const Theme& t, double horizon) {
+    Scatter s(area * 13);
+    switch (area) {
+        case 2:  // park: a bench and a lamp post
+            p.roundRect(26, horizon + 4, 40, 5, 2, pal::kWood, 1.0);
+            p.roundRect(26, horizon - 6, 40, 4, 2, pal::kWood, 1.0);
+            p.line(30, horizon + 9, 30, horizon + 16, pal::kWoodDark, 2);
+            p.line(62, horizon + 9, 62, horizon + 16, pal::kWoodDark, 2);
+            p.line(272, horizon + 18, 272, horizon - 26, hex(0x6a707a), 2.5);
+            p.circle(272, horizon - 28, 5, hex(0xfff2b0), 1.2);
+            break;
+        case 3:  // garden: a flower bed along the fence
+            for (int i = 0; i < 18; ++i)
+                paintFlower(p, 8 + i * 18 + s.range(-3, 3), horizon + 6 + s.range(0, 5), 3,
+                            i % 3 == 0 ? pal::kPink : (i % 3 == 1 ? pal::kYellow : hex(0xf0f0ff)));
+            break;
+        case 4:  // thicket: bushes in front of the trees
+            for (int i = 0; i < 8; ++i)
+                paintBush(p, 10 + i * 44 + s.range(-6, 6), horizon + 10, 14, t.groundDark);
+            break;
+        case 5:  // path: stones and fallen leaves
+            for (int i = 0; i < 10; ++i) {
+                p.ellipse(s.range(10, 310), s.range(horizon + 8, horizon + 60), 4, 2.5, hex(0xb0a090), 0.8);
+                p.save();
+                p.translate(s.range(10, 310), s.range(horizon + 20, 560));
+                p.rotate(s.range(0, 180));
+                p.ellipse(0, 0, 4, 2, hex(0xe8803a, 0.85), 0);
+                p.restore();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 void drawField(Painter& p, int area) {
     const Theme t = areaTheme(area);
     const double horizon = 150;  // birds far away stand just below it
@@ -49,6 +85,7 @@ void drawField(Painter& p, int area) {
         cairo_close_path(cr);
         p.fillOutlined(hex(area == 5 ? 0xe0c38e : 0xe8d7a8, 0.9), 0);
     }
+    drawFieldProps(p, area, t, horizon);
     Scatter s(area * 101);
     if (!t.night)
         for (int i = 0; i < 26; ++i) {

@@ -77,7 +77,8 @@ void boing(Buffer& b, double f, double dur, double gain) {
     }
 }
 
-std::string wav(const Buffer& mono) {
+// Writes the samples scaled so that the loudest one reaches `level` (0..1).
+std::string wav(const Buffer& mono, double level) {
     const uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
     std::string out;
     const auto u32 = [&](uint32_t v) {
@@ -101,7 +102,7 @@ std::string wav(const Buffer& mono) {
     u32(dataBytes);
     double peak = 0;
     for (double v : mono) peak = std::max(peak, std::abs(v));
-    const double scale = peak > 0.9 ? 0.9 / peak : 1.0;
+    const double scale = peak > 0 ? level / peak : 1.0;
     for (double v : mono) {
         const long s = std::lround(std::clamp(v * scale, -1.0, 1.0) * 32767);
         u16(static_cast<uint16_t>(static_cast<int16_t>(s)));
@@ -323,7 +324,11 @@ std::vector<Recipe> recipes() {
 
 std::vector<SoundFile> synthesizeSounds() {
     std::vector<SoundFile> out;
-    for (const auto& r : recipes()) out.push_back({std::string(r.name) + ".wav", wav(r.make())});
+    // Effects share one loudness; the tune stays well below them.
+    for (const auto& r : recipes()) {
+        const bool music = std::string(r.name) == "backmusic";
+        out.push_back({std::string(r.name) + ".wav", wav(r.make(), music ? 0.4 : 0.75)});
+    }
     return out;
 }
 
