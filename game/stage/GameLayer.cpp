@@ -14,6 +14,7 @@
 #include "engine/svc/Audio.h"
 #include "engine/svc/Clock.h"
 #include "engine/svc/Log.h"
+#include "game/data/Database.h"
 #include "game/data/Rand48.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -150,12 +151,7 @@ void GameLayer::placeFoodUnits() {
     if (rewound) settings::isUseMagic.store(false);
     for (const IntRow& unit : Util::getItemData(2)) {
         if (unit.size() < 7 || unit[3] != area_ || unit[4] != stage_) continue;
-        if (!rewound) {
-            if (area_ == 6)
-                calBirdPosition2();
-            else
-                calBirdPosition();
-        }
+        if (!rewound) catchUp();
         if (foodNo_ == 0) {
             Util::deleteFoodData(area_, stage_, 2);
             lastFoodNo_ = unit[2];
@@ -163,6 +159,24 @@ void GameLayer::placeFoodUnits() {
             setPeletOn();
         }
     }
+}
+
+void GameLayer::catchUp() {
+    auto place = [this] {
+        if (area_ == 6)
+            calBirdPosition2();
+        else
+            calBirdPosition();
+    };
+    // One transaction for the whole catch-up: the stage opens within a frame, and a crash leaves it as it
+    // was rather than half moved. Without one (the file would not open) the rows are written one by one.
+    bool ran = false;
+    Database::instance().transaction([&] {
+        ran = true;
+        place();
+        return true;
+    });
+    if (!ran) place();
 }
 
 void GameLayer::initGlobalVariable() {

@@ -179,6 +179,7 @@ private:
 
     void readStage();
     void placeFoodUnits();
+    void catchUp();
     void seatBirds(int seatCount, int eventBirdType);
     void seatBird(int kind, engine::Vec2 place);
     bool usableKind(int kind);

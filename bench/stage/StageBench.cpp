@@ -1,0 +1,169 @@
+// Cost of the stage screen, as ratios to the 16.7 ms frame budget: the frame tick with its three bird
+// timers on a stage with 20 birds and food over a simulated hour (CPU time per frame), and opening that
+// stage after eight hours away (480 catch-up arrival attempts, every position stored), also against
+// the same database writes done raw in one transaction. Prints "ratio NAME VALUE" lines and the times
+// behind them.
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/svc/Clock.h"
+#include "engine/svc/FileUtils.h"
+#include "engine/svc/Log.h"
+#include "engine/svc/SettingsStore.h"
+#include "engine/testing/Driver.h"
+#include "game/data/DB.h"
+#include "game/data/Database.h"
+#include "game/data/MasterImport.h"
+#include "game/data/RandomSource.h"
+#include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
+#include "game/stage/GameLayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kFrameBudget = 1.0 / 60;
+constexpr int kBirds = 20;
+constexpr int kRounds = 7;
+const std::string kContent = BIRDS_CONTENT_DIR;
+
+double cpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A data folder with the shipped master data and pictures; stage 1-1 with food, a trap and 20 birds.
+std::string prepare() {
+    std::string pattern = (fs::temp_directory_path() / "birds-stage-bench-XXXXXX").string();
+    std::string folder = std::string(mkdtemp(pattern.data())) + "/";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    engine::setLogSink([](const std::string&) {});
+    auto& files = engine::FileUtils::instance();
+    files.setWritablePath(folder);
+    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
+    files.setSearchPaths({"hd", "particle", "sound"});
+    engine::SettingsStore::instance().open(folder + "settings.plist");
+    engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
+    RandomSource::setRandumHook(RandomSource::seeded(5));
+    RandomSource::setPickHook(RandomSource::seeded(6));
+    Util::init_app();
+    Util::init_fileDL();
+    int fileno = 1;
+    for (const char* name : {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv"}) {
+        fs::copy_file(kContent + "/server/dl/" + name, folder + name, fs::copy_options::overwrite_existing);
+        DB::regdlData(fileno, name, 3, 1);
+        if (!MasterImport::run(fileno++, name)) std::fprintf(stderr, "import of %s failed\n", name);
+    }
+    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist"})
+        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(atlas);
+    Util::regStageData(1, 1);
+    Util::updateStageData(1, 1, 1, 2);
+    Util::updateStageData(1, 1, 1, 1);
+    Util::regItemData(2, 1);
+    Util::updateItemData(1, 1, 2, 1);
+    for (int i = 0; i < kBirds; ++i)
+        Util::regData(Util::nowDateStr(), i % 2 + 1, 1, 1, 30 + (i % 9) * 30, 160 + (i % 7) * 30, 1);
+    settings::area_no.store(1);
+    settings::stage_no.store(1);
+    return folder;
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+}
+
+// The writes of one opening after eight hours: every bird's position, then the dropped objects.
+double rawWrites(const std::string& folder, int objects) {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "Birds.db").c_str(), &db);
+    double start = cpuSeconds();
+    exec(db, "BEGIN");
+    sqlite3_stmt* move = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE bird_data SET pos_x=?, pos_y=?, date=? WHERE no=?", -1, &move, nullptr);
+    for (int no = 1; no <= kBirds; ++no) {
+        sqlite3_bind_int(move, 1, 100);
+        sqlite3_bind_int(move, 2, 200);
+        sqlite3_bind_text(move, 3, "2016-09-06 12:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int(move, 4, no);
+        sqlite3_step(move);
+        sqlite3_reset(move);
+    }
+    sqlite3_finalize(move);
+    sqlite3_stmt* drop = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO object_data (type, area_no, stage_no, pos_x, pos_y, zorder, scale, flipped) "
+        "VALUES(1,1,1,100,200,40,0.5,0)",
+        -1, &drop, nullptr);
+    for (int i = 0; i < objects; ++i) {
+        sqlite3_step(drop);
+        sqlite3_reset(drop);
+    }
+    sqlite3_finalize(drop);
+    exec(db, "COMMIT");
+    double seconds = cpuSeconds() - start;
+    sqlite3_close(db);
+    return seconds;
+}
+
+}  // namespace
+
+int main() {
+    std::string folder = prepare();
+    engine::testing::Driver driver;
+
+    // Opening after eight hours away, from the same stored state each round.
+    std::vector<double> opens;
+    std::vector<double> raws;
+    for (int round = 0; round < kRounds; ++round) {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder + "Birds.db").c_str(), &db);
+        exec(db, "UPDATE bird_data SET date='2016-09-06 04:00:00', pos_x=120, pos_y=300");
+        exec(db, "DELETE FROM object_data");
+        sqlite3_close(db);
+        double start = cpuSeconds();
+        driver.runScene(GameLayer::createScene());
+        opens.push_back(cpuSeconds() - start);
+        int objects = static_cast<int>(Util::getObjData(1, 1).size());
+        raws.push_back(rawWrites(folder, objects));
+    }
+    double open = median(opens);
+    double raw = median(raws);
+
+    // An hour of frames on the opened stage.
+    const int frames = 60 * 3600;
+    double start = cpuSeconds();
+    driver.frames(frames);
+    double perFrame = (cpuSeconds() - start) / frames;
+
+    std::printf("frame: %.1f us of CPU per frame over a simulated hour, %d birds\n", perFrame * 1e6, kBirds);
+    std::printf("open after 8 h: %.2f ms (median of %d); raw writes in one transaction: %.3f ms\n",
+                open * 1e3, kRounds, raw * 1e3);
+    std::printf("ratio stage_frame_cpu_to_budget %.4f\n", perFrame / kFrameBudget);
+    std::printf("ratio stage_open_after_8h_to_budget %.4f\n", open / kFrameBudget);
+    std::printf("ratio stage_open_after_8h_to_raw_writes %.2f\n", open / raw);
+
+    Database::instance().close();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return 0;
+}
