@@ -35,6 +35,11 @@ std::string format(const char* pattern, int a) {
     return text;
 }
 
+// The star row sits below the ranking and close buttons, which cover the panel's top corners.
+float starRowY(const engine::Size& panel) {
+    return panel.height - 75;
+}
+
 std::string birdPicture(int kind) {
     return format("bird%03d_1.png", kind);
 }
@@ -217,10 +222,10 @@ void StagePopup::fill() {
             pushStar(j + 1);
         });
         star->setTag(j + 1);
-        star->setPosition(size.width / 2 + 47 * (j - 1), size.height - 30);
+        star->setPosition(size.width / 2 + 47 * (j - 1), starRowY(size));
         stars.push_back(star);
         text(contents, format("%d", achieved ? stage_.records[j] : stage_.starTerms[j]), 12,
-             {size.width / 2 + 47 * (j - 1), size.height - 58});
+             {size.width / 2 + 47 * (j - 1), starRowY(size) - 28});
     }
     auto* starMenu = engine::Menu::createWithArray(stars);
     starMenu->setPosition(0, 0);

@@ -1,0 +1,139 @@
+#include <algorithm>
+
+#include "MapWorld.h"
+#include "engine/testing/NodeInfo.h"
+#include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
+#include "game/map/MapLayer.h"
+#include "game/map/StagePopup.h"
+
+namespace {
+
+std::string icon(int stage) {
+    return "10000/" + std::to_string(stage + 800) + "/" + std::to_string(stage);
+}
+
+}  // namespace
+
+using StagePopupView = MapWorld;
+
+TEST_F(StagePopupView, GrowsFromTheIconAndShowsStarsConditionAndStatus) {
+    unlock(1, 1, false, 25, 1, 0);
+    Util::updateStageData(1, 1, 2, 1);
+    openArea(1);
+    ASSERT_TRUE(driver().tapNode(icon(1)));
+    ASSERT_TRUE(driver().find("995/2100"));
+    EXPECT_TRUE(played("button55.mp3"));
+    EXPECT_FLOAT_EQ(driver().info("995/2100")->scaleX, 0.1f);
+    EXPECT_FALSE(driver().info("995/2100/3500")->visible);
+    driver().advance(0.8);
+    auto panel = driver().info("995/2100");
+    EXPECT_FLOAT_EQ(panel->scaleX, 1.0f);
+    EXPECT_FLOAT_EQ(panel->worldPosition.x, 160);
+    EXPECT_FLOAT_EQ(panel->worldPosition.y, 284);
+    EXPECT_TRUE(driver().info("995/2100/3300")->visible);
+    EXPECT_TRUE(driver().info("995/2100/3500")->visible);
+    // Star 1 is reached and shows the record; star 2 is not and shows the target.
+    EXPECT_EQ(driver().info("995/2100/*/3600/1")->frame.value_or(""), "mission_star1_1.png");
+    EXPECT_EQ(driver().info("995/2100/*/3600/2")->frame.value_or(""), "mission_star2_0.png");
+    std::vector<std::string> texts;
+    for (engine::Node* node : driver().findAll("995/2100/*/*")) {
+        if (auto text = engine::testing::NodeInfo::of(node).text) texts.push_back(*text);
+    }
+    auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    EXPECT_TRUE(has("25"));
+    EXPECT_TRUE(has("2"));
+    EXPECT_TRUE(has(Util::getStageName(1) + "1"));
+    EXPECT_TRUE(has("このステージで捕獲しよう"));
+    EXPECT_TRUE(has("[0/1]"));
+    EXPECT_TRUE(has("罠を仕掛けてあります"));
+    EXPECT_TRUE(has("エサがありません"));
+
+    ASSERT_TRUE(driver().tapNode("995/2100/3400/3401"));
+    driver().advance(0.5);
+    EXPECT_FALSE(driver().find("995"));
+}
+
+TEST_F(StagePopupView, GoWritesTheStageAndEntersTheStageScreenThroughTheTileFade) {
+    unlock(1, 2);
+    openArea(1);
+    ASSERT_TRUE(driver().tapNode(icon(2)));
+    driver().advance(0.8);
+    ASSERT_TRUE(driver().tapNode("995/2100/3500/3501"));
+    EXPECT_EQ(settings::stage_no.get(), 2);
+    EXPECT_EQ(settings::area_x_pos.get(), static_cast<int>(driver().info(icon(2))->worldPosition.x));
+    EXPECT_TRUE(played("button35.mp3"));
+    driver().advance(0.1);
+    EXPECT_EQ(driver().mainLayerType(), "MapLayer");
+    driver().advance(1.4);
+    EXPECT_EQ(driver().mainLayerType(), "GameLayer");
+}
+
+TEST_F(StagePopupView, GateShowsOnlyItsFrameAndHandsOverToTheGatePopup) {
+    unlock(1, 5);
+    openArea(1);
+    ASSERT_TRUE(driver().tapNode(icon(5)));
+    driver().advance(0.8);
+    EXPECT_TRUE(driver().find("995/2100/3400"));
+    EXPECT_FALSE(driver().find("995/2100/3300"));
+    EXPECT_FALSE(driver().find("995/2100/3500"));
+    EXPECT_FALSE(driver().find("995/2110"));
+    EXPECT_EQ(countCalls("gate 5"), 1);
+}
+
+TEST_F(StagePopupView, StarPressFillsTheDetailPanelAndALaterPressReplacesItsPictures) {
+    unlock(1, 1, false, 5, 1, 0);
+    openArea(1);
+    ASSERT_TRUE(driver().tapNode(icon(1)));
+    driver().advance(0.8);
+    EXPECT_FALSE(driver().info("995/2110")->visible);
+    ASSERT_TRUE(driver().tapNode("995/2100/*/3600/2"));
+    driver().advance(0.5);
+    EXPECT_TRUE(driver().info("995/2110")->visible);
+    EXPECT_EQ(driver().info("995/2110/189")->text.value_or(""), "[星2の獲得条件]");
+    EXPECT_EQ(driver().info("995/2110/190")->text.value_or(""), "鳥を2種類以上揃える");
+    EXPECT_EQ(driver().info("995/2110/191")->text.value_or(""), "1");
+    // Stage 1 lists kinds 1 and 2, neither caught there: silhouettes.
+    ASSERT_TRUE(driver().find("995/2110/301"));
+    EXPECT_EQ(driver().info("995/2110/300")->opacity, 130);
+
+    ASSERT_TRUE(driver().tapNode("995/2100/*/3600/1"));
+    driver().advance(0.5);
+    EXPECT_EQ(driver().info("995/2110/190")->text.value_or(""), "罠1回でハネ20枚以上獲得する");
+    EXPECT_FALSE(driver().find("995/2110/300"));
+    EXPECT_TRUE(driver().find("995/2110/195"));
+}
+
+TEST_F(StagePopupView, StageWithoutClearTermsOpensNothing) {
+    replaceStages(1, {stageLine(1, 1, 3, "0", 55, 194, ",,,")});
+    openArea(1);
+    ASSERT_TRUE(driver().tapNode(icon(1)));
+    EXPECT_TRUE(played("button55.mp3"));
+    EXPECT_FALSE(driver().find("995"));
+}
+
+TEST(StagePopupText, ConditionSentenceFollowsTheClearTerms) {
+    struct Case {
+        std::string terms[4];
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {{"bird", "1", "1", "sum"}, "このステージで捕獲しよう"},
+        {{"bird", "", "3", "1"}, "罠1回で3羽捕獲しよう"},
+        {{"bird", "2 5", "1 1", "1"}, "罠1回で捕獲しよう"},
+        {{"bird", "", "3", "other"}, ""},
+        {{"not_bird", "4", "2", ""}, "罠1回で指定鳥以外を捕獲しよう"},
+        {{"point", "", "60", ""}, "ハネを60枚獲得しよう"},
+        {{"only_bird", "5", "2", ""}, "罠1回で指定鳥だけ捕獲しよう"},
+        {{"gate", "", "", ""}, "クリア条件を記載する箇所"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StagePopup::clearSentence(c.terms), c.sentence) << c.terms[0];
+}
+
+TEST(StagePopupText, PictureRowsSpreadEvenlyPastFour) {
+    EXPECT_EQ(StagePopup::rowOffsets(2, 75), (std::vector<float>{-30, 30}));
+    EXPECT_EQ(StagePopup::rowOffsets(4, 75), (std::vector<float>{-75, -25, 25, 75}));
+    EXPECT_EQ(StagePopup::rowOffsets(4, 90), (std::vector<float>{-90, -30, 30, 90}));
+    EXPECT_EQ(StagePopup::rowOffsets(5, 75), (std::vector<float>{-75, -37.5f, 0, 37.5f, 75}));
+    EXPECT_TRUE(StagePopup::rowOffsets(0, 75).empty());
+}
