@@ -3,6 +3,8 @@
 #include <chrono>
 
 ScriptedServer::ScriptedServer() {
+    // One request per connection, so stopping never waits for an idle keep-alive connection.
+    server_.set_keep_alive_max_count(1);
     server_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         Reply reply;
         bool known = false;
