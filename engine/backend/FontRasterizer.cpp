@@ -3,8 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
-#include <cstring>
-
+#include "engine/backend/SurfaceImage.h"
 #include "engine/svc/Log.h"
 
 namespace engine {
@@ -65,18 +64,7 @@ std::optional<Image> FontRasterizer::renderLine(const FontFace& face, int pixelS
         log("font: cannot draw text: %s", TTF_GetError());
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(glyphs);
-    if (!rgba) return std::nullopt;
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return takeSurface(glyphs, "text");
 }
 
 }  // namespace engine

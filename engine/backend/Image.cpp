@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/backend/SurfaceImage.h"
 #include "engine/svc/Log.h"
 
 namespace engine {
@@ -16,21 +19,7 @@ std::optional<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
         log("image: cannot read %s: %s", what.c_str(), IMG_GetError());
         return std::nullopt;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log("image: cannot convert %s: %s", what.c_str(), SDL_GetError());
-        return std::nullopt;
-    }
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y), static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    static_cast<std::size_t>(rgba->w) * 4);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return takeSurface(loaded, what);
 }
 
 }  // namespace
@@ -56,11 +45,12 @@ bool savePng(const Image& image, const std::string& path) {
         log("image: cannot wrap pixels for %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const std::string tmp = path + ".tmp";
+    // One temporary per process: two programs saving the same picture must not share a half file.
+    const std::string tmp = path + "." + std::to_string(getpid()) + ".tmp";
     const bool written = IMG_SavePNG(surface, tmp.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!written || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("image: cannot write %s: %s", path.c_str(), IMG_GetError());
+        log("image: cannot write %s: %s", path.c_str(), written ? std::strerror(errno) : IMG_GetError());
         std::remove(tmp.c_str());
         return false;
     }
