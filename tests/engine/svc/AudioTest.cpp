@@ -44,11 +44,6 @@ std::string squareWave(double seconds) {
     return out;
 }
 
-void put(const std::string& path, const std::string& content) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 // Sound files in a resource root, and an audio driver chosen per test.
 class AudioTest : public ::testing::Test {
 protected:

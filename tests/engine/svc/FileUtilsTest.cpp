@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/svc/FileUtils.h"
 #include "tests/engine/svc/LogCapture.h"
@@ -11,11 +10,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void put(const std::string& path, const std::string& content) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 class FileUtilsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 // A fresh folder under /tmp for one test, removed afterwards.
@@ -24,3 +25,9 @@ public:
 private:
     std::string path_;
 };
+
+// Writes a whole file, making its folders first.
+inline void put(const std::string& path, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+}
