@@ -53,24 +53,35 @@ void drawPrize(Painter& p, double w, double h, const Prize& prize, const Content
     p.restore();
 }
 
+// The machine is centred at y 150 on the screen, so a picture 540 tall reaches from below the screen up
+// to y 420 and covers the hopper. Screen heights map to the picture as y = top - screen y.
 void drawMachine(Painter& p, double w, double h, Rgba c) {
-    // Base below the floor line, a glass dome above it, an outlet on the right where the eggs land.
-    const double floorY = h - 155;  // the machine's floor at y 155 on the screen
-    p.roundRect(10, floorY + 4, w - 20, h - floorY - 6, 16, c, 2.2);
-    p.roundRect(24, floorY + 14, w - 48, 16, 6, c.shade(1.3), 0);
-    p.roundRect(w * 0.56, floorY - 4, w * 0.36, 16, 6, c.shade(0.8), 1.6);
-    p.text("ガチャ", w / 2, floorY + 70, 26, hex(0xffffff), 0, true);
-    // Glass dome: translucent, so that the eggs behind it show.
+    const double top = 150 + h / 2;
+    const auto at = [&](double screenY) { return top - screenY; };
     cairo_t* cr = p.cr();
+    // Glass globe over the hopper: translucent, so that the eggs behind it show.
     cairo_new_path(cr);
-    cairo_move_to(cr, 18, floorY + 4);
-    cairo_line_to(cr, 18, 40);
-    cairo_curve_to(cr, 18, 2, w - 18, 2, w - 18, 40);
-    cairo_line_to(cr, w - 18, floorY + 4);
-    p.fillOutlined(hex(0xe8f6ff, 0.18), 3.0, c.shade(0.7));
-    p.ellipse(w * 0.26, h * 0.2, 8, 26, hex(0xffffff, 0.45), 0);
-    p.roundRect(12, 34, 12, floorY - 28, 6, c, 1.8);
-    p.roundRect(w - 24, 34, 12, floorY - 28, 6, c, 1.8);
+    p.roundRectPath(22, at(424), w - 44, at(250) - at(424), 70);
+    p.fillOutlined(hex(0xe8f6ff, 0.16), 3.0, c.shade(0.7));
+    p.ellipse(62, at(360), 9, 34, hex(0xffffff, 0.5), 0);
+    p.ellipse(w - 60, at(300), 5, 14, hex(0xffffff, 0.4), 0);
+    // Base with the dial plate on the left and the outlet on the right, where the eggs land at y 155.
+    // The outlet is a hole in the base, so that a landed egg (drawn under the machine) shows in it.
+    const double outletX = 186 - (160 - w / 2), outletY = at(222), outletH = at(148) - at(222);
+    cairo_new_path(cr);
+    p.roundRectPath(8, at(262), w - 16, h - at(262) - 2, 22);
+    p.roundRectPath(outletX, outletY, 102, outletH, 16);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    p.fillOutlined(c, 2.4);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    p.roundRect(20, at(256), w - 40, 14, 7, c.shade(1.3), 0);
+    p.circle(128 - (160 - w / 2), at(234), 34, c.shade(0.8), 2.0);
+    cairo_new_path(cr);
+    p.roundRectPath(outletX, outletY, 102, outletH, 16);
+    p.fillOutlined(hex(0x3a2a2a, 0.12), 2.4, c.shade(0.6));
+    p.roundRect(182 - (160 - w / 2), at(152), 110, 10, 5, c.shade(0.75), 1.6);
+    p.text("ガチャ", w / 2, at(100), 30, hex(0xffffff), 0, true);
+    for (int i = 0; i < 5; ++i) p.star(50 + i * 50, at(40), 8, 3.5, hex(0xffffff, 0.6), 0);
 }
 
 void drawDial(Painter& p, double w, double h, Rgba c) {
@@ -115,8 +126,8 @@ void addPrizeArt(Catalogue& out, const ContentData& data) {
                  [rank](Painter& p) { drawEggShape(p, 34, 44, kEggShells[rank - 1], kEggSpots[rank - 1]); });
     for (int level = 1; level <= 3; ++level) {
         const Rgba c = kMachineColours[level - 1];
-        addFrame(out, "parts2", "gacha_machine" + std::to_string(level) + ".png", 300, 300,
-                 [c](Painter& p) { drawMachine(p, 300, 300, c); });
+        addFrame(out, "parts2", "gacha_machine" + std::to_string(level) + ".png", 300, 540,
+                 [c](Painter& p) { drawMachine(p, 300, 540, c); });
         addFrame(out, "parts2", "gacha_dial" + std::to_string(level) + ".png", 56, 56,
                  [c](Painter& p) { drawDial(p, 56, 56, c); });
     }
