@@ -196,7 +196,7 @@ void MapLayer::addAreaIcon(engine::Node* holder, int area, int k, const std::vec
         }
         if (!settings::isKujyakuTutorialView.get()) {
             settings::isKujyakuTutorialView.store(true);
-            tutorialView(52);
+            showTutorialPage(52);
         }
     }
     if (settings::openArea_(area).get()) map_fx::after(holder, 0.45f, [this, area] { execOpenArea(area); });
@@ -252,28 +252,4 @@ void MapLayer::pushMapBtn(engine::Ref* sender) {
         removeChildByTag(kBackgroundTag);
         areaView(area);
     });
-}
-
-void MapLayer::tutorialView(int step) {
-    if (auto& open = MapSeams::instance().tutorialView) {
-        open(*this, step);
-    } else {
-        engine::log("map: tutorial step %d has no page yet", step);
-    }
-}
-
-void MapLayer::popGateView(int stage) {
-    if (auto& open = MapSeams::instance().popGateView) {
-        open(*this, stage);
-    } else {
-        engine::log("map: gate %d has no popup yet", stage);
-    }
-}
-
-void MapLayer::setReviewPop() {
-    if (auto& open = MapSeams::instance().setReviewPop) {
-        open(*this);
-    } else {
-        engine::log("map: no review invitation yet");
-    }
 }

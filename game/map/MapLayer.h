@@ -27,6 +27,8 @@ public:
     static constexpr int kBackItemTag = 3401;
     static constexpr int kStagePopupTag = 995;
     static constexpr int kClearBlockTag = 1700;
+    static constexpr int kTutorialTag = 2001;
+    static constexpr int kGuideTag = 888;
     static constexpr int kLevelPopupTag = 1650;
     static constexpr int kMedalPopupTag = 1999;
     static constexpr int kPanelTag = 2100;
@@ -86,8 +88,12 @@ public:
     void number_roll(long from, long to, float time, engine::Label* label);
     void pointMusic(float dt);
 
+    // The map's side of the tutorial: the next page after a tapped one (guides, the background slide,
+    // or a page of the tutorial overlay).
+    void tutorialView(int no);
+    // Opens the tutorial overlay on that page, marked as opened from the map.
+    void showTutorialPage(int no);
     // Screens built elsewhere, reached through MapSeams.
-    void tutorialView(int step);
     void popGateView(int stage);
     void setReviewPop();
 

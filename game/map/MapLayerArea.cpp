@@ -68,14 +68,14 @@ void MapLayer::areaView(int area) {
     skipMinutes_.clear();
     achievedStars_ = 0;
     bool startPage = false;
-    if (settings::step_no.get() == 1) tutorialView(7);
+    if (settings::step_no.get() == 1) showTutorialPage(7);
     if (settings::clearArea_no.get() == area && area >= 3 && area <= 6 && !settings::viewStart_(area).get()) {
         settings::viewStart_(area).store(true);
-        tutorialView(kFirstStartPages[area - 3]);
+        showTutorialPage(kFirstStartPages[area - 3]);
         startPage = true;
     } else if (!settings::isManyBirdTutorialView.get() && settings::cACtion(1, 3).get()) {
         settings::isManyBirdTutorialView.store(true);
-        tutorialView(51);
+        showTutorialPage(51);
     }
 
     engine::Size win = engine::Director::instance().getVisibleSize();
@@ -331,7 +331,7 @@ void MapLayer::pushAreaBtn(engine::Ref* sender) {
     auto* icon = dynamic_cast<engine::Node*>(sender);
     if (!icon) return;
     map_fx::playEffect("button55.mp3");
-    if (settings::step_no.get() == 1) tutorialView(8);
+    if (settings::step_no.get() == 1) showTutorialPage(8);
     int area = settings::area_no.get();
     AreaStages stages = AreaStages::load(area);
     engine::Vec2 at =

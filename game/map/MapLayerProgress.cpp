@@ -162,7 +162,7 @@ void MapLayer::execStageClear(int area, int stage) {
         map_fx::after(this, 2.0f, [this, area, hasNext] { showAreaComplete(area, hasNext); });
         map_fx::after(this, 3.0f, [this, area, hasNext] {
             settings::area_no.store(area + 1);
-            tutorialView(hasNext ? 28 : 41);
+            showTutorialPage(hasNext ? 28 : 41);
         });
         settings::clear_(area).set(false);
         settings::openArea_(area + 1).set(true);
@@ -276,7 +276,7 @@ void MapLayer::starCompPop(int area, float ratio) {
             removeChildByTag(kMedalPopupTag);
             if (!settings::isFirstMedalView.get()) {
                 settings::isFirstMedalView.store(true);
-                tutorialView(31);
+                showTutorialPage(31);
             }
         });
     });

@@ -9,7 +9,9 @@ class MapLayer;
 // screen installs its opener here; until it does, the map logs one line and carries on without it.
 // Main thread only.
 struct MapSeams {
-    std::function<void(MapLayer&, int step)> tutorialView;
+    // The tutorial overlay (tag 2001) on page `no`, marked as opened from the map; `mission` asks for
+    // the mission sheet rather than a text page.
+    std::function<void(MapLayer&, int no, bool mission)> tutorialPage;
     std::function<void(MapLayer&)> setMenuBtn;
     std::function<void(MapLayer&)> setSharePop;
     std::function<void(MapLayer&)> setReviewPop;

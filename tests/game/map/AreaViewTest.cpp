@@ -275,3 +275,23 @@ TEST_F(AreaView, StoredViewOutsideTheAreasOpensTheAreaMap) {
     EXPECT_EQ(settings::area_no.get(), 6);
     EXPECT_FALSE(driver().find("994"));
 }
+
+TEST_F(AreaView, ManyBirdsGuideSlidesTheBackgroundToItsLeftEnd) {
+    replaceStages(1, {stageLine(1, 1, 3, "0", 480, 194)});
+    settings::stage_no.store(1);
+    openArea(1);
+    EXPECT_FLOAT_EQ(driver().info("10000")->position.x, 0);
+    map()->tutorialView(51);
+    driver().advance(0.5);
+    EXPECT_GT(driver().info("10000")->position.x, 0);
+    EXPECT_LT(driver().info("10000")->position.x, 320);
+    driver().advance(0.6);
+    EXPECT_FLOAT_EQ(driver().info("10000")->position.x, 320);
+    // Closing pages end without another page; other pages go to the overlay.
+    map()->tutorialView(52);
+    map()->tutorialView(53);
+    EXPECT_EQ(countCalls("tutorial 52"), 0);
+    EXPECT_EQ(countCalls("tutorial 53"), 1);
+    map()->tutorialView(8);
+    EXPECT_TRUE(driver().find("10000/888"));
+}

@@ -84,7 +84,7 @@ MapWorld::MapWorld() {
 
     auto record = [this](std::string call) { calls.push_back(std::move(call)); };
     auto& seams = MapSeams::instance();
-    seams.tutorialView = [record](MapLayer&, int step) { record("tutorial " + std::to_string(step)); };
+    seams.tutorialPage = [record](MapLayer&, int no, bool) { record("tutorial " + std::to_string(no)); };
     seams.setMenuBtn = [record](MapLayer&) { record("menu bar"); };
     seams.setSharePop = [record](MapLayer&) { record("share"); };
     seams.setReviewPop = [record](MapLayer&) { record("review"); };
