@@ -203,6 +203,11 @@ void GameLayer::registerListeners() {
     touch->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     touch->onTouchCancelled = [](engine::Touch*, engine::Event*) {};
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+        if (code == engine::KeyCode::Back) viewQuitPopup();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
     scheduleUpdate();
     schedule([this](float dt) { birdUpdate(dt); }, 0.5f, "birdUpdate");

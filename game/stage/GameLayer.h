@@ -138,6 +138,8 @@ public:
     void viewTimeTraveled();
     void addPeletOnFood();
     void tutorialView(int step);
+    // The quit confirmation of the back key.
+    void viewQuitPopup();
 
     // --- state read by tests and the later parts ---
     int areaNo() const { return area_; }

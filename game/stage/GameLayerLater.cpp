@@ -29,3 +29,4 @@ void GameLayer::setMenuBtn() {}
 void GameLayer::viewTimeTraveled() {}
 void GameLayer::addPeletOnFood() {}
 void GameLayer::tutorialView(int) {}
+void GameLayer::viewQuitPopup() {}

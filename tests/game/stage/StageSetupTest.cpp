@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "StageFixture.h"
 #include "engine/core/Node.h"
 #include "game/data/SettingsKeys.h"
@@ -97,6 +99,77 @@ TEST_F(StageTest, TouchingABirdShowsItsPanelUntilTheFingerLifts) {
     EXPECT_EQ(panel->frame.value_or(""), "status_mini.png");
     world.driver().touchUp(inside);
     EXPECT_FALSE(world.driver().info("10000/13501"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageAreas, EveryAreaOpensOnItsFieldWithItsBirds) {
+    for (int area = 1; area <= 6; ++area) {
+        StageWorld world;
+        world.prepareStage(area, 1, 1);
+        GameLayer* stage = world.open(area, 1);
+        ASSERT_NE(stage, nullptr) << area;
+        char field[32];
+        std::snprintf(field, sizeof field, "bg%02d_01.png", area);
+        EXPECT_EQ(world.driver().info("10000")->frame.value_or(""), field);
+        EXPECT_FALSE(stage->birdList().empty()) << area;
+        for (size_t i = 0; i < stage->birdList().size(); ++i)
+            EXPECT_NE(stage->bird(static_cast<int>(i) + 1), nullptr) << area << " bird " << i + 1;
+        EXPECT_EQ(world.driver().info("10000/980").has_value(), area == 6) << area;
+    }
+}
+
+TEST_F(StageTest, KindsWithoutAMasterRowAreNeitherSeatedNorDrawn) {
+    world.exec("UPDATE stage_about SET appear_birds_kinds='77 1' WHERE area_no=1 AND stage_no=1");
+    world.prepareStage(1, 1, 1);
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_EQ(stage->stageKinds(), std::vector<int>{1});
+    EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE type=77"), 0);
+    EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE type=1"), 3);
+
+    // A stored bird of an unknown kind has no sprite; the timers pass it by.
+    world.addBird(1, 1, 77, 100, 200);
+    stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    ASSERT_EQ(stage->birdList().size(), 4u);
+    EXPECT_EQ(stage->bird(4), nullptr);
+    world.driver().advance(40);
+}
+
+TEST_F(StageTest, OutOfRangeAttributesAreClampedIntoOneToFive) {
+    world.exec("UPDATE bird_about SET caution='9', speed='0', power='-3' WHERE bNo=1");
+    GameLayer* stage = nullptr;
+    world.prepareStage(1, 1, 1);
+    stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    const BirdKind& kind = stage->kindInfo(1);
+    EXPECT_EQ(kind.caution, 5);
+    EXPECT_EQ(kind.speed, 1);
+    EXPECT_EQ(kind.power, 1);
+    EXPECT_EQ(kind.driftRate(), 10);
+    EXPECT_DOUBLE_EQ(kind.duration(), 1.4);
+    EXPECT_FALSE(stage->kindInfo(77).known);
+    EXPECT_EQ(stage->kindInfo(77).caution, 1);
+}
+
+TEST_F(StageTest, ARequestedVideoIsAwaitedForOneMinuteAfterFiveSeconds) {
+    world.prepareStage(1, 1, 1);
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    settings::isVideoAd.store(true);
+    stage->startVideoWindow();
+    world.driver().advance(4.9);
+    EXPECT_FALSE(stage->isVideoAdRunning());
+    world.driver().advance(0.2);
+    EXPECT_TRUE(stage->isVideoAdRunning());
+    world.driver().advance(59.8);
+    EXPECT_TRUE(stage->isVideoAdRunning());
+    world.driver().advance(0.3);
+    EXPECT_FALSE(stage->isVideoAdRunning());
+    EXPECT_FALSE(settings::isVideoAd.get());
 }
 
 }  // namespace
