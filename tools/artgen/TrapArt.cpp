@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "tools/artgen/ArtCatalogue.h"
 #include "tools/artgen/TrapIcon.h"
@@ -409,22 +412,56 @@ void drawPiece(Painter& p, int trap, int piece, double w, double h) {
 
 }  // namespace
 
+// Where each piece sits in a trap's picture on prize and gift panels: piece number and top-left corner,
+// in the pieces' own points, back to front.
+std::vector<std::pair<int, std::pair<double, double>>> iconLayout(int trap) {
+    const auto pieces = piecesOf(trap);
+    const auto size = [&](int piece) {
+        for (const auto& p : pieces)
+            if (p.piece == piece) return std::pair<double, double>{p.w, p.h};
+        return std::pair<double, double>{0, 0};
+    };
+    switch (trapType(trap)) {
+        case 4:
+            return {{1, {0, 0}}, {4, {size(1).first - size(4).first, -size(4).second * 0.6}}};
+        case 5:
+            return {{4, {size(1).first / 2 - 15, 10}}, {3, {-5, 24}}, {1, {0, 8}}};
+        case 6:
+            return {{2, {0, 26}}, {1, {0, 26}}, {4, {-5, 4}}, {3, {size(1).first / 2 - 17, -14}}};
+        case 7:
+            return {{5, {0, 70}}, {1, {45, 0}}};
+        case 8:
+            return {{2, {28, 70}}, {2, {58, 70}}, {1, {0, 0}}};
+        default:
+            return {{1, {0, 0}}};
+    }
+}
+
 void drawTrapIcon(Painter& p, int trap, double w, double h) {
     const auto pieces = piecesOf(trap);
-    const Piece& main = pieces[0];
-    const double s = std::min(w / main.w, h / main.h) * 0.9;
-    p.save();
-    p.translate((w - main.w * s) / 2, (h - main.h * s) / 2);
-    p.scale(s, s);
-    drawPiece(p, trap, main.piece, main.w, main.h);
-    if (trapType(trap) == 5) {
-        p.translate(0, main.h);
-        drawPiece(p, trap, 3, main.w, main.h * 2);
+    const auto layout = iconLayout(trap);
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    const auto sizeOf = [&](int piece) {
+        for (const auto& q : pieces)
+            if (q.piece == piece) return q;
+        return pieces[0];
+    };
+    for (const auto& [piece, at] : layout) {
+        const Piece q = sizeOf(piece);
+        x0 = std::min(x0, at.first), y0 = std::min(y0, at.second);
+        x1 = std::max(x1, at.first + q.w), y1 = std::max(y1, at.second + q.h);
     }
-    if (trapType(trap) == 8) {
-        p.translate(main.w * 0.5 - 17, main.h * 0.5);
-        p.scale(0.7, 0.7);
-        drawPiece(p, trap, 2, 34, 64);
+    const double s = std::min(w / (x1 - x0), h / (y1 - y0)) * 0.92;
+    p.save();
+    p.translate((w - (x1 - x0) * s) / 2, (h - (y1 - y0) * s) / 2);
+    p.scale(s, s);
+    p.translate(-x0, -y0);
+    for (const auto& [piece, at] : layout) {
+        const Piece q = sizeOf(piece);
+        p.save();
+        p.translate(at.first, at.second);
+        drawPiece(p, trap, piece, q.w, q.h);
+        p.restore();
     }
     p.restore();
 }
