@@ -2,6 +2,7 @@
 #include "engine/core/Director.h"
 #include "game/app/ResumeCheck.h"
 #include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/StageResume.h"
 
@@ -86,10 +87,16 @@ TEST_F(Resume, RemovingTheStageStopsItsTimersAndDelayedCalls) {
     world.prepareStage(1, 1, 1);
     stage = world.open(1, 1);
     ASSERT_NE(stage, nullptr);
+    world.driver().advance(30);
     std::weak_ptr<void> token = stage->lifeToken();
+    std::string left = Util::nowDateStr();
+    int rows = world.number("SELECT count(*) FROM bird_data");
     world.driver().runScene(engine::Scene::create());
-    world.driver().advance(40);
+    world.driver().advance(120);
     EXPECT_TRUE(token.expired());
+    // No walk, flight, arrival or delayed call of the old screen writes anything afterwards.
+    EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE date > '" + left + "'"), 0);
+    EXPECT_EQ(world.number("SELECT count(*) FROM bird_data"), rows);
 }
 
 }  // namespace
