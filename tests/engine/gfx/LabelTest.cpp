@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/backend/FontLocator.h"
 #include "engine/backend/FontRasterizer.h"
 #include "engine/backend/SdlRenderer.h"
@@ -87,6 +89,39 @@ TEST(Label, DrawsInItsColour) {
     }
     EXPECT_GT(red, 100);
     EXPECT_EQ(other, 0);
+}
+
+TEST(Label, ShortLinesFollowTheHorizontalAlignment) {
+    struct Case {
+        TextHAlignment alignment;
+        float inkCentre;  // of the short line, as a share of the label's width
+    };
+    for (const Case& c : {Case{TextHAlignment::Left, 0.125f}, Case{TextHAlignment::Center, 0.5f},
+                          Case{TextHAlignment::Right, 0.875f}}) {
+        SCOPED_TRACE(static_cast<int>(c.alignment));
+        Label* label = Label::createWithSystemFont("■\n■■■■", "Helvetica", 20, Size(), c.alignment);
+        label->setAnchorPoint(Vec2());
+        const int w = static_cast<int>(label->getContentSize().width * 2);
+        auto renderer = SdlRenderer::createOffscreen(w, static_cast<int>(label->getContentSize().height * 2));
+        label->visit(*renderer, Affine::identity());
+        auto pixels = renderer->readPixels();
+        ASSERT_TRUE(pixels);
+        // Rows inked over less than half the width belong to the one-character line.
+        int first = w, last = -1;
+        for (int y = 0; y < pixels->height; ++y) {
+            int rowFirst = w, rowLast = -1;
+            for (int x = 0; x < w; ++x) {
+                if (pixels->pixel(x, y)[3] < 128) continue;
+                rowFirst = std::min(rowFirst, x);
+                rowLast = std::max(rowLast, x);
+            }
+            if (rowLast < 0 || rowLast - rowFirst > w / 2) continue;
+            first = std::min(first, rowFirst);
+            last = std::max(last, rowLast);
+        }
+        ASSERT_GE(last, 0);
+        EXPECT_NEAR((first + last) / 2.0f, c.inkCentre * w, 0.08f * w);
+    }
 }
 
 // Every character 10 units wide, so breaks are easy to predict.
