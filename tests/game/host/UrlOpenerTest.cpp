@@ -55,6 +55,8 @@ TEST_F(HostTest, OnlyHttpAddressesStartTheOpenerAndNeverThroughAShell) {
     const std::string sneaky = "https://example.com/?q=1;touch${IFS}" + dir_ + "pwned&x=$(id)";
     // Screens ask through the engine's message box; the host takes the title as its command.
     engine::MessageBox(sneaky, "notice_url");
+    // The openers run on their own; wait for the first so the two lines come in a known order.
+    waitForLines(dir_ + "opened", 1);
     EXPECT_TRUE(UrlOpener::open("HTTP://Example.com/Rule.php"));
     std::string opened = waitForLines(dir_ + "opened", 2);
     EXPECT_EQ(opened, sneaky + "\nHTTP://Example.com/Rule.php\n");
