@@ -1,0 +1,129 @@
+// Cost of building the area view of area 1 (10 unlocked stages, each with a trap and food, and the
+// event stage) from the database, against the 60 Hz frame budget and against the bare reads of the
+// same rows measured in this run. Prints "ratio NAME VALUE" lines and the times behind them.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/svc/Clock.h"
+#include "engine/svc/FileUtils.h"
+#include "engine/svc/Log.h"
+#include "engine/svc/SettingsStore.h"
+#include "engine/testing/Driver.h"
+#include "game/data/DB.h"
+#include "game/data/Database.h"
+#include "game/data/MasterImport.h"
+#include "game/data/RandomSource.h"
+#include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
+#include "game/map/MapLayer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kContent = BIRDS_CONTENT_DIR;
+constexpr double kFrameBudget = 1.0 / 60;
+constexpr int kRounds = 60;
+
+// Median seconds of one call over the rounds.
+double median(const std::function<void()>& fn) {
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        fn();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+bool prepare(const std::string& folder) {
+    setenv("TZ", "JST-9", 1);
+    auto& files = engine::FileUtils::instance();
+    files.setWritablePath(folder);
+    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
+    files.setSearchPaths({"hd", "particle", "sound"});
+    if (!engine::SettingsStore::instance().open(folder + "settings.plist")) return false;
+    engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
+    RandomSource::setRandumHook(RandomSource::seeded(3));
+    Util::init_app();
+    Util::init_fileDL();
+    int fileno = 1;
+    for (const char* name : {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"}) {
+        std::error_code error;
+        fs::copy_file(kContent + "/server/dl/" + name, folder + name, fs::copy_options::overwrite_existing,
+                      error);
+        DB::regdlData(fileno, name, 3, 1);
+        if (error || !MasterImport::run(fileno, name)) return false;
+        ++fileno;
+    }
+    auto& frames = engine::SpriteFrameCache::instance();
+    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist", "birds_event.plist"}) {
+        if (!frames.addSpriteFramesWithFile(atlas)) return false;
+    }
+    for (int stage = 1; stage <= 10; ++stage) {
+        Util::regStageData(1, stage);
+        Util::updateStageData(1, stage, 1, 1);
+        Util::updateStageData(1, stage, 2, 2);
+        Util::regItemData(2, 2);
+        Util::updateItemData(1, stage, 2, 2);
+        settings::cACtion(1, stage).set(true);
+    }
+    settings::level_no.set(1);
+    settings::clearArea_no.set(1);
+    settings::lastView_place.set(1);
+    settings::area_no.set(1);
+    return settings::flush();
+}
+
+}  // namespace
+
+int main() {
+    std::string pattern = (fs::temp_directory_path() / "birds-bench-map-XXXXXX").string();
+    std::string folder = std::string(mkdtemp(pattern.data())) + "/";
+    engine::setLogSink([](const std::string&) {});
+    if (!prepare(folder)) {
+        std::fprintf(stderr, "bench_map: cannot prepare the data in %s (build the content target)\n",
+                     folder.c_str());
+        return 1;
+    }
+    int code = 0;
+    {
+        engine::testing::Driver driver;
+        driver.runScene(MapLayer::createScene());
+        auto* map = dynamic_cast<MapLayer*>(driver.runningScene()->getMainLayer());
+        if (!map || map->foodTimers().size() != 10 || Util::getEventData(1)[0].empty()) {
+            std::fprintf(stderr, "bench_map: the area view did not come up with its foods and event stage\n");
+            code = 1;
+        } else {
+            double build = median([map] {
+                for (int tag : {MapLayer::kBackgroundTag, MapLayer::kTitlePlateTag, MapLayer::kBackMenuTag}) {
+                    map->removeChildByTag(tag);
+                }
+                map->areaView(1);
+            });
+            double reads = median([] {
+                Util::getStageAbout(1);
+                Util::getStageData(1);
+                Util::getItemData(2);
+                Util::getEventData(1);
+            });
+            std::printf("area view build %.3f ms, its database reads %.3f ms, frame budget %.1f ms\n",
+                        build * 1e3, reads * 1e3, kFrameBudget * 1e3);
+            std::printf("ratio map_area_view_vs_frame_budget %.3f\n", build / kFrameBudget);
+            std::printf("ratio map_area_view_vs_database_reads %.3f\n", build / reads);
+        }
+    }
+    Database::instance().close();
+    engine::SettingsStore::instance().close();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return code;
+}

@@ -1,0 +1,80 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "MapWorld.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/svc/Clock.h"
+#include "engine/testing/ScenarioHost.h"
+#include "engine/testing/ScenarioRunner.h"
+#include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
+#include "game/map/MapLayer.h"
+
+namespace {
+
+// The map screen as the program under a scenario: launching opens the map on the stored data.
+class MapApp : public engine::Application {
+public:
+    bool onLaunched() override {
+        engine::Director::instance().runWithScene(MapLayer::createScene());
+        return true;
+    }
+    void onEnteredBackground() override {}
+    void onWillEnterForeground() override {}
+};
+
+class MapHost : public engine::testing::ScenarioHost {
+public:
+    using Query = std::function<int(const std::string&)>;
+    MapHost(Query query, std::string folder) : query_(std::move(query)), folder_(std::move(folder)) {}
+    bool launch() override { return app_.onLaunched(); }
+    void shutdown() override {}
+    engine::Application& application() override { return app_; }
+    std::optional<std::string> querySql(const std::string& sql) override {
+        return std::to_string(query_(sql));
+    }
+    std::string dataFolder() const override { return folder_; }
+
+private:
+    Query query_;
+    std::string folder_;
+    MapApp app_;
+};
+
+}  // namespace
+
+using MapScenario = MapWorld;
+
+TEST_F(MapScenario, AreaViewAndAreaMapScreenshots) {
+    for (int s = 1; s <= 3; ++s) {
+        unlock(1, s, true, 40, 2, 3);
+        settings::cACtion(1, s).set(true);
+    }
+    engine::Clock::instance().fixAtLocal("2016-09-06 02:30:00");
+    unlock(1, 4, false, 10, 1, 1);
+    Util::updateStageData(1, 4, 2, 1);
+    Util::updateStageData(1, 4, 3, 2);
+    engine::Clock::instance().fixAtLocal(kStart);
+    settings::stage_no.set(4);
+    settings::lastView_place.set(1);
+    settings::area_no.set(1);
+    settings::flush();
+
+    std::string shots = std::string(BIRDS_BUILD_DIR) + "/map-screenshots";
+    std::filesystem::create_directories(shots);
+    std::string here = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(shots.c_str()), 0);
+    MapHost host([this](const std::string& sql) { return number(sql); }, shots);
+    engine::testing::ScenarioRunner runner(driver(), host);
+    std::ostringstream out;
+    int result = runner.runFile(std::string(BIRDS_SOURCE_DIR) + "/tests/game/map/map.scenario", out);
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    EXPECT_EQ(result, engine::testing::ScenarioRunner::kAllHeld) << out.str();
+    for (const char* name : {"map-area-view.png", "map-area-map.png"}) {
+        EXPECT_GT(std::filesystem::file_size(shots + "/" + name), 10000u) << name;
+    }
+}
