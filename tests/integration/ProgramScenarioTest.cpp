@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "RealServer.h"
+
+namespace {
+
+bool isPng(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[8] = {};
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 8 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G';
+}
+
+}  // namespace
+
+// The `birds` program headless against the real server, as scripts/play runs them together.
+TEST(ProgramScenario, FirstStartScenarioReachesTheMapAndTakesItsScreenshots) {
+    char pattern[] = "/tmp/birds-play-XXXXXX";
+    ASSERT_TRUE(mkdtemp(pattern));
+    std::string dir = std::string(pattern) + "/";
+    {
+        RealServer server(dir);
+        ASSERT_TRUE(server.start());
+        std::string command = "cd '" + dir +
+                              "' && '" BIRDS_GAME_BIN "' --headless --scenario '" BIRDS_SOURCE_DIR
+                              "/tests/integration/first_start.scenario' --server '" +
+                              server.url() + "' --data-dir '" + dir +
+                              "data' --resources '" BIRDS_CONTENT_DIR "/client' > '" + dir + "game.log' 2>&1";
+        int rc = std::system(command.c_str());
+        EXPECT_EQ(rc, 0) << std::ifstream(dir + "game.log").rdbuf();
+        for (const char* shot : {"terms.png", "nickname.png", "download.png", "title.png"})
+            EXPECT_TRUE(isPng(dir + shot)) << shot;
+    }
+    std::filesystem::remove_all(dir);
+}
