@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "tools/artgen/ArtCatalogue.h"
+#include "tools/artgen/BirdDrawer.h"
 
 namespace artgen {
 

@@ -17,8 +17,8 @@ struct BirdLook {
     double width = 60, height = 54;  // frame size in points, the same for all ten frames
     Rgba body, belly, head, wing, tail, beak, legs;
     std::optional<Rgba> cap, cheek, mask, throat;
-    TailShape tail_shape = TailShape::Short;
-    BeakShape beak_shape = BeakShape::Thin;
+    TailShape tailShape = TailShape::Short;
+    BeakShape beakShape = BeakShape::Thin;
     bool crest = false;
     bool longNeck = false;
     int legLength = 0;     // 0 short, 1 medium, 2 long (waders)
@@ -30,8 +30,5 @@ std::vector<BirdLook> loadBirdLooks(const std::string& path);
 
 // The look of a kind: the species of that name, or a look derived from the name when the table has none.
 BirdLook lookForKind(const std::vector<BirdLook>& looks, int kind, const std::string& name);
-
-// Draws frame 1..10 of a bird facing left, feet on the bottom edge, into (0, 0, look.width, look.height).
-void drawBird(Painter& p, const BirdLook& look, int frame);
 
 }  // namespace artgen

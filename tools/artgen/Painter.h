@@ -64,7 +64,6 @@ private:
 namespace pal {
 inline const Rgba kInk = hex(0x54384a);  // outlines and text, a warm dark plum
 inline const Rgba kCream = hex(0xfff6e0);
-inline const Rgba kPaper = hex(0xfdf0d5);
 inline const Rgba kWood = hex(0xc98b52);
 inline const Rgba kWoodDark = hex(0x8a5a34);
 inline const Rgba kOrange = hex(0xf59a3c);
@@ -76,7 +75,6 @@ inline const Rgba kLeaf = hex(0x5aa24a);
 inline const Rgba kSky = hex(0x8fd3f0);
 inline const Rgba kBlue = hex(0x4f9fd8);
 inline const Rgba kGrey = hex(0xb8b0a8);
-inline const Rgba kWhite = hex(0xffffff);
 inline const Rgba kBrown = hex(0x9b6b43);
 inline const Rgba kGold = hex(0xf2c230);
 inline const Rgba kSilver = hex(0xc8ccd4);
