@@ -43,9 +43,12 @@ std::optional<double> readReal(const std::string& text) {
     return v;
 }
 
-std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error);
+// Far beyond any real list; a deeper document would exhaust the stack of the recursive reader.
+constexpr int kMaxDepth = 64;
 
-std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& error) {
+std::optional<PlistValue> readValue(const pugi::xml_node& node, int depth, std::string& error);
+
+std::optional<PlistValue> readDict(const pugi::xml_node& node, int depth, std::string& error) {
     PlistDict dict;
     for (auto child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
@@ -60,7 +63,7 @@ std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& erro
             error = "key \"" + key + "\" has no value";
             return std::nullopt;
         }
-        auto value = readValue(valueNode, error);
+        auto value = readValue(valueNode, depth + 1, error);
         if (!value) return std::nullopt;
         dict[key] = std::move(*value);
         child = valueNode;
@@ -68,14 +71,18 @@ std::optional<PlistValue> readDict(const pugi::xml_node& node, std::string& erro
     return std::optional<PlistValue>(std::in_place, std::move(dict));
 }
 
-std::optional<PlistValue> readValue(const pugi::xml_node& node, std::string& error) {
+std::optional<PlistValue> readValue(const pugi::xml_node& node, int depth, std::string& error) {
+    if (depth > kMaxDepth) {
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return std::nullopt;
+    }
     const std::string name = node.name();
-    if (name == "dict") return readDict(node, error);
+    if (name == "dict") return readDict(node, depth, error);
     if (name == "array") {
         PlistArray array;
         for (auto child : node.children()) {
             if (child.type() != pugi::node_element) continue;
-            auto value = readValue(child, error);
+            auto value = readValue(child, depth + 1, error);
             if (!value) return std::nullopt;
             array.push_back(std::move(*value));
         }
@@ -241,7 +248,7 @@ std::optional<PlistValue> parsePlist(const std::string& xml) {
         }
     }
     std::string error;
-    auto value = readValue(root, error);
+    auto value = readValue(root, 1, error);
     if (!value) log("property list: %s", error.c_str());
     return value;
 }

@@ -88,6 +88,14 @@ TEST(Plist, MalformedDocumentsGiveNulloptAndOneLogLine) {
         EXPECT_FALSE(engine::parsePlist(xml)) << xml;
         EXPECT_EQ(capture.lines.size(), 1u) << xml;
     }
+    // A hostile nesting is refused instead of running the reader off its stack.
+    const int depth = 200000;
+    std::string nested;
+    for (int i = 0; i < depth; ++i) nested += "<array>";
+    for (int i = 0; i < depth; ++i) nested += "</array>";
+    LogCapture capture;
+    EXPECT_FALSE(engine::parsePlist("<plist>" + nested + "</plist>"));
+    EXPECT_EQ(capture.lines.size(), 1u);
 }
 
 TEST(Plist, ConversionsAreLenient) {
