@@ -1,5 +1,7 @@
 #include "tools/artgen/Generator.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
