@@ -206,3 +206,30 @@ TEST(CatchUp, AreaSevenOpensAsSix) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CatchUpNightForest, TheLowestRowReadsAsLevelEightFromThreeTwentyToThreeFifty) {
+    struct Case {
+        int y;
+        int choice;  // rnd(5) of the random choice, when there is one
+        int lowestY, highestY;
+    };
+    // Five minutes away (fewer than ten): only a level-8 bird makes the random choice; choice 1 sends it up
+    // to row 7 (y 354 ... 372), choice 0 leaves it. A level-6 bird stays where it is.
+    const Case cases[] = {
+        {330, 1, 354, 372}, {350, 1, 354, 372}, {320, 0, 320, 320}, {300, 1, 300, 300}, {400, 1, 400, 400},
+    };
+    for (const Case& c : cases) {
+        StageWorld world;
+        world.prepareStage(6, 1, 8, 1);
+        world.addBird(6, 1, 27, 100, c.y, secondsAgo(5 * 60));
+        RandomSource::setRandumHook(RandomSource::scripted({2, c.choice}));
+        world.open(6, 1);
+        int y = world.number("SELECT pos_y FROM bird_data WHERE no=1");
+        EXPECT_GE(y, c.lowestY) << c.y;
+        EXPECT_LE(y, c.highestY) << c.y;
+    }
+}
+
+}  // namespace

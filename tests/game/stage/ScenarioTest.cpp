@@ -56,11 +56,10 @@ private:
     std::string folder_;
 };
 
-// Opens stage 1-1 with food, watches the birds, leaves for three hours and comes back: the catch-up has
+// Opens stage 1-6 with food, watches the birds, leaves for three hours and comes back: the catch-up has
 // stored every bird anew. The screenshots stay in the build folder.
 TEST_F(StageTest, ScenarioShowsTheBirdsAndTheirMovesAfterHoursAway) {
-    world.prepareStage(1, 1, 1);
-    world.exec("UPDATE stage_data SET food_set_date='2016-09-06 12:00:00'");
+    world.prepareStage(1, 6, 1);
     std::string shots = std::string(BIRDS_BUILD_DIR) + "/stage-shots/";
     std::filesystem::create_directories(shots);
     std::ostringstream scenario;
@@ -78,7 +77,7 @@ TEST_F(StageTest, ScenarioShowsTheBirdsAndTheirMovesAfterHoursAway) {
                 "14:00:00'\" 0\n"
              << "screenshot " << shots << "stage-later.png\n";
     settings::area_no.store(1);
-    settings::stage_no.store(1);
+    settings::stage_no.store(6);
     StageProgram program(world.path());
     engine::testing::ScenarioRunner runner(world.driver(), program);
     std::ostringstream problems;
