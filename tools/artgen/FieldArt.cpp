@@ -5,7 +5,7 @@
 #include "tools/artgen/ArtCatalogue.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Shapes.h"
-#include "tools/artgen/TrapIcon.h"
+#include "tools/artgen/PieceIcons.h"
 
 namespace artgen {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tools/artgen/ArtCatalogue.h"
-#include "tools/artgen/TrapIcon.h"
+#include "tools/artgen/PieceIcons.h"
 
 namespace artgen {
 
