@@ -35,6 +35,9 @@ std::string format(const char* pattern, int a) {
     return text;
 }
 
+// Between the targets and the status lines.
+constexpr float kStampY = 150;
+
 // The star row sits below the ranking and close buttons, which cover the panel's top corners.
 float starRowY(const engine::Size& panel) {
     return panel.height - 75;
@@ -232,12 +235,12 @@ void StagePopup::fill() {
     contents->addChild(starMenu, 10, kStarMenu);
 
     text(contents, Util::getStageName(area_) + format("%d", ordinal_), 16,
-         {size.width / 2, size.height - 85});
-    text(contents, clearSentence(stage_.clearTerms), 13, {size.width / 2, size.height - 115});
+         {size.width / 2, starRowY(size) - 60});
+    text(contents, clearSentence(stage_.clearTerms), 13, {size.width / 2, starRowY(size) - 85});
     addTargets(contents);
     if (stage_.cleared) {
         auto* stamp = frameSprite("stamp_clear.png");
-        stamp->setPosition(16 + stamp->getContentSize().width / 2, size.height - 90);
+        stamp->setPosition(16 + stamp->getContentSize().width / 2, kStampY);
         contents->addChild(stamp, 20);
     }
     text(contents, "[状況]", 12, {size.width / 2, 110});
@@ -289,7 +292,7 @@ void StagePopup::addTargets(engine::Node* contents) {
         pictures.push_back(picture);
     }
     std::vector<float> offsets = rowOffsets(static_cast<int>(targets.size()), 75);
-    float y = size.height / 2 + 20 - (lowered ? 10 : 0);
+    float y = size.height / 2 + 5 - (lowered ? 10 : 0);
     for (size_t k = 0; k < targets.size(); ++k) {
         float x = size.width / 2 + offsets[k] - (crossed ? 30 : 0);
         pictures[k]->setPosition(x, y);

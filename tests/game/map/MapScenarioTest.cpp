@@ -74,7 +74,7 @@ TEST_F(MapScenario, AreaViewAndAreaMapScreenshots) {
     int result = runner.runFile(std::string(BIRDS_SOURCE_DIR) + "/tests/game/map/map.scenario", out);
     ASSERT_EQ(chdir(here.c_str()), 0);
     EXPECT_EQ(result, engine::testing::ScenarioRunner::kAllHeld) << out.str();
-    for (const char* name : {"map-area-view.png", "map-area-map.png"}) {
+    for (const char* name : {"map-area-view.png", "map-area-map.png", "map-stage-popup.png"}) {
         EXPECT_GT(std::filesystem::file_size(shots + "/" + name), 10000u) << name;
     }
 }
