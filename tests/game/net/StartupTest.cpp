@@ -329,3 +329,15 @@ TEST_F(StartupTest, AgreeingAsARegisteredOwnerStillPreparesTheStoredContent) {
     EXPECT_EQ(sql("SELECT isDL FROM dl_data WHERE fileno = 14"), "1");
     EXPECT_EQ(server_.bodiesOf("datadl.php").size(), 1u);
 }
+
+TEST_F(StartupTest, HttpsAddressNeverFallsBackToPlainHttp) {
+    // The scripted peer speaks plain HTTP only: the TLS handshake fails and the request is not retried
+    // without it.
+    useServer("https://127.0.0.1:" + server_.url().substr(server_.url().rfind(':') + 1));
+    answerHealthyChecks(server_);
+    launchRegistered();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(shownError());
+    EXPECT_EQ(shownError()->code, 100);
+    EXPECT_TRUE(server_.requests().empty());
+}
