@@ -1,6 +1,9 @@
 #include "game/map/MapEffects.h"
 
+#include <cstdio>
+
 #include "engine/core/Actions.h"
+#include "engine/gfx/Label.h"
 #include "engine/svc/Audio.h"
 #include "engine/ui/Menu.h"
 #include "game/data/SettingsKeys.h"
@@ -26,6 +29,21 @@ void after(engine::Node* owner, float seconds, std::function<void()> fn) {
 
 void setMenuEnabled(engine::Node* menu, bool enabled) {
     if (auto* m = dynamic_cast<engine::Menu*>(menu)) m->setEnabled(enabled);
+}
+
+std::string format(const char* pattern, int value) {
+    char out[128];
+    std::snprintf(out, sizeof out, pattern, value);
+    return out;
+}
+
+engine::Label* text(engine::Node* parent, const std::string& s, float size, engine::Vec2 at,
+                    const engine::Color4B& colour, int tag) {
+    auto* label = engine::Label::createWithSystemFont(s, "Helvetica", size);
+    label->setTextColor(colour);
+    label->setPosition(at);
+    parent->addChild(label, 12, tag);
+    return label;
 }
 
 }  // namespace map_fx

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <string>
+
+#include "engine/core/Types.h"
 
 namespace engine {
+class Label;
 class Node;
-}
+}  // namespace engine
 
 // Small pieces every map popup shares.
 namespace map_fx {
@@ -17,5 +21,11 @@ void pressPulse(engine::Node* node);
 void after(engine::Node* owner, float seconds, std::function<void()> fn);
 // Enables or disables the menu and the items in it.
 void setMenuEnabled(engine::Node* menu, bool enabled);
+
+// The pattern filled with one number ("%d", "×%d", "bird%03d_1.png").
+std::string format(const char* pattern, int value);
+// A system-font label added to `parent` at `at`.
+engine::Label* text(engine::Node* parent, const std::string& s, float size, engine::Vec2 at,
+                    const engine::Color4B& colour = engine::Color4B::BLACK, int tag = -1);
 
 }  // namespace map_fx

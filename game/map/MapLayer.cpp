@@ -31,12 +31,6 @@ constexpr float kTallHeight = 568;
 constexpr int kLastArea = 6;
 constexpr int kUnnamedArea = 7;
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 // Every area shown on the page: four, two on the last page.
 int firstArea(int page) {
     return 4 * page - 3;
@@ -162,7 +156,8 @@ void MapLayer::mapView(int page) {
 void MapLayer::addAreaIcon(engine::Node* holder, int area, int k, const std::vector<int>& eventBird) {
     engine::Size win = engine::Director::instance().getVisibleSize();
     engine::Vec2 at(win.width / 2 + (area % 2 == 1 ? -68 : 68), win.height / 2 + kAreaDy[k]);
-    auto* icon = spriteButton(format("icon_stage%02d.png", area), [this](engine::Ref* s) { pushMapBtn(s); });
+    auto* icon =
+        spriteButton(map_fx::format("icon_stage%02d.png", area), [this](engine::Ref* s) { pushMapBtn(s); });
     icon->setTag(area);
     icon->setPosition(at);
     auto* menu = engine::Menu::create(icon);
@@ -184,7 +179,7 @@ void MapLayer::addAreaIcon(engine::Node* holder, int area, int k, const std::vec
         holder->addChild(done, 6);
     }
     if (int medal = settings::area_star_level(area).get(); medal != 0) {
-        auto* mark = frameSprite(format("clearmedal%d.png", medal));
+        auto* mark = frameSprite(map_fx::format("clearmedal%d.png", medal));
         mark->setPosition(at.x + size.width / 2 - 15, at.y - size.height / 2 + 15);
         holder->addChild(mark, 6);
     }

@@ -25,12 +25,6 @@ constexpr int kFirstStartPages[] = {36, 38, 42, 54};  // areas 3..6
 const engine::Color3B kOrdinalColour(84, 56, 71);
 const engine::Color4B kRed(255, 0, 0, 255);
 
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 engine::Label* label(const std::string& text, const char* font, float size, const engine::Color4B& colour) {
     auto* l = engine::Label::createWithSystemFont(text, font, size);
     l->setTextColor(colour);
@@ -79,7 +73,7 @@ void MapLayer::areaView(int area) {
     }
 
     engine::Size win = engine::Director::instance().getVisibleSize();
-    auto* bg = frameSprite(format("bg_stageselect%02d.png", area));
+    auto* bg = frameSprite(map_fx::format("bg_stageselect%02d.png", area));
     bg->setPosition(win.width / 2 + 160, tallScreen_ ? win.height / 2 : win.height / 2 - 44);
     addChild(bg, -100, kBackgroundTag);
     scrollOffset_ = 0;
@@ -158,7 +152,7 @@ void MapLayer::addStageIcon(engine::Node* bg, int row, int eventStageNo, const s
         }
     }
     if (!s.gate && !s.last) {
-        auto* ordinal = label(format("%d", stages_.ordinal(row)), "Helvetica-Bold", 14,
+        auto* ordinal = label(map_fx::format("%d", stages_.ordinal(row)), "Helvetica-Bold", 14,
                               engine::Color4B(kOrdinalColour, 255));
         ordinal->setPosition(iconSize.width / 2, iconSize.height / 2 - 12);
         icon->addChild(ordinal, 1);
@@ -169,7 +163,8 @@ void MapLayer::addStageIcon(engine::Node* bg, int row, int eventStageNo, const s
         base->setColor(engine::Color3B::GRAY);
     } else if (!s.gate) {
         for (int j = 0; j < 3; ++j) {
-            auto* star = frameSprite(format("stageicon_star%d.png", stages_.starAchieved(row, j) ? 1 : 2));
+            auto* star =
+                frameSprite(map_fx::format("stageicon_star%d.png", stages_.starAchieved(row, j) ? 1 : 2));
             star->setPosition(iconSize.width / 2 - 20 + 20 * j, iconSize.height / 2 - 28);
             icon->addChild(star, 20, kStarTag + j);
         }

@@ -25,21 +25,6 @@ constexpr int kCloseItemTag = 3501;
 constexpr int kNoNextArea = 5;  // the area after it opens without a new-area popup
 const engine::Color4B kRed(255, 0, 0, 255);
 
-std::string format(const char* pattern, int a) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, a);
-    return text;
-}
-
-engine::Label* text(engine::Node* parent, const std::string& s, float size, engine::Vec2 at,
-                    const engine::Color4B& colour = engine::Color4B::BLACK) {
-    auto* l = engine::Label::createWithSystemFont(s, "Helvetica", size);
-    l->setTextColor(colour);
-    l->setPosition(at);
-    parent->addChild(l, 2);
-    return l;
-}
-
 void setPictures(engine::Node* icon, const char* picture) {
     auto* item = dynamic_cast<engine::MenuItemSprite*>(icon);
     if (!item) return;
@@ -177,15 +162,15 @@ void MapLayer::showAreaComplete(int area, bool hasNext) {
     map_fx::playEffect("one16.mp3");
     engine::Sprite* panel = panelOn(block, "popupB.png", "ribbon_allstageclear.png");
     engine::Size size = panel->getContentSize();
-    text(panel, Util::getStageName(area), 15, {size.width / 2, size.height - 30});
-    text(panel, "このエリアで出没する", 13, {size.width / 2, size.height - 70});
-    text(panel, "鳥が追加解禁されました！", 13, {size.width / 2, size.height - 90});
-    text(panel, "[追加された鳥]", 13, {size.width / 2, size.height / 2 + 34});
+    map_fx::text(panel, Util::getStageName(area), 15, {size.width / 2, size.height - 30});
+    map_fx::text(panel, "このエリアで出没する", 13, {size.width / 2, size.height - 70});
+    map_fx::text(panel, "鳥が追加解禁されました！", 13, {size.width / 2, size.height - 90});
+    map_fx::text(panel, "[追加された鳥]", 13, {size.width / 2, size.height / 2 + 34});
     std::string birds;
     for (const TextRow& row : Util::getLimitAreaBirdNo(area)) {
         if (!row.empty()) birds += "\n" + row[0];
     }
-    auto* list = text(panel, birds, 13, {size.width / 2, size.height / 2 + 14}, kRed);
+    auto* list = map_fx::text(panel, birds, 13, {size.width / 2, size.height / 2 + 14}, kRed);
     list->setAnchorPoint({0.5f, 1});
     okButton(panel, 2.0f, [this, area, hasNext] {
         map_fx::after(this, 0.45f, [this, area, hasNext] {
@@ -205,9 +190,9 @@ void MapLayer::showNewArea(int area) {
     map_fx::playEffect("one16.mp3");
     engine::Sprite* panel = panelOn(block, "popupA.png", nullptr);
     engine::Size size = panel->getContentSize();
-    text(panel, "新しいエリア", 12, {size.width / 2, size.height - 40});
-    text(panel, Util::getStageName(area), 15, {size.width / 2, size.height - 70});
-    text(panel, "解禁されました！", 12, {size.width / 2, size.height - 100});
+    map_fx::text(panel, "新しいエリア", 12, {size.width / 2, size.height - 40});
+    map_fx::text(panel, Util::getStageName(area), 15, {size.width / 2, size.height - 70});
+    map_fx::text(panel, "解禁されました！", 12, {size.width / 2, size.height - 100});
     okButton(panel, 0.5f,
              [this] { map_fx::after(this, 0.45f, [this] { removeChildByTag(kClearBlockTag); }); });
 }
@@ -256,17 +241,18 @@ void MapLayer::starCompPop(int area, float ratio) {
     static const char* const kNames[] = {"", "金メダル", "銀メダル", "銅メダル"};
     static const char* const kLines[] = {"", "全ての星を獲得しました！", "80%の星を獲得しました！",
                                          "50%の星を獲得しました！"};
-    auto* picture = frameSprite(format("clearmedal%d.png", medal));
+    auto* picture = frameSprite(map_fx::format("clearmedal%d.png", medal));
     picture->setPosition(size.width / 2, size.height - 70);
     contents->addChild(picture);
-    text(contents, std::string(kNames[medal]) + "を獲得しました！", 15, {size.width / 2, size.height - 120});
-    text(contents, Util::getStageName(area) + "エリアで", 13, {size.width / 2, size.height - 145});
-    text(contents, kLines[medal], 13, {size.width / 2, size.height - 165});
-    text(contents, "[獲得報酬]", 12, {size.width / 2, size.height - 195});
+    map_fx::text(contents, std::string(kNames[medal]) + "を獲得しました！", 15,
+                 {size.width / 2, size.height - 120});
+    map_fx::text(contents, Util::getStageName(area) + "エリアで", 13, {size.width / 2, size.height - 145});
+    map_fx::text(contents, kLines[medal], 13, {size.width / 2, size.height - 165});
+    map_fx::text(contents, "[獲得報酬]", 12, {size.width / 2, size.height - 195});
     auto* egg = frameSprite("egg.png");
     egg->setPosition(size.width / 2 - 20, size.height - 228);
     contents->addChild(egg);
-    text(contents, format("×%d", reward), 15, {size.width / 2 + 20, size.height - 228});
+    map_fx::text(contents, map_fx::format("×%d", reward), 15, {size.width / 2 + 20, size.height - 228});
     auto* close = spriteButton("button_close2.png", [this](engine::Ref* sender) {
         auto* item = dynamic_cast<engine::MenuItem*>(sender);
         item->setEnabled(false);
@@ -307,15 +293,16 @@ void MapLayer::popLevelUpdate(int newLevel, int oldLevel) {
     panel->addChild(guide, 2);
     char levels[64];
     std::snprintf(levels, sizeof levels, "レベル%d → %d", oldLevel, newLevel);
-    text(panel, levels, 15, {size.width / 2, size.height - 160});
-    text(panel, "新しい罠が解禁されました！", 13, {size.width / 2, size.height - 190});
-    if (newLevel > 26) text(panel, "罠の設置可能数が増えました！", 13, {size.width / 2, size.height - 210});
-    text(panel, "[レベルアップ報酬]", 12, {size.width / 2, size.height - 245});
+    map_fx::text(panel, levels, 15, {size.width / 2, size.height - 160});
+    map_fx::text(panel, "新しい罠が解禁されました！", 13, {size.width / 2, size.height - 190});
+    if (newLevel > 26)
+        map_fx::text(panel, "罠の設置可能数が増えました！", 13, {size.width / 2, size.height - 210});
+    map_fx::text(panel, "[レベルアップ報酬]", 12, {size.width / 2, size.height - 245});
     auto* egg = frameSprite("egg.png");
     egg->setRotation(-24);
     egg->setPosition(size.width / 2 - 20, size.height - 280);
     panel->addChild(egg, 2);
-    text(panel, format("×%d", reward), 15, {size.width / 2 + 20, size.height - 280});
+    map_fx::text(panel, map_fx::format("×%d", reward), 15, {size.width / 2 + 20, size.height - 280});
     auto* ok = spriteButton("button_ok.png", [this, reward](engine::Ref* sender) {
         auto* item = dynamic_cast<engine::MenuItem*>(sender);
         item->setEnabled(false);

@@ -29,12 +29,6 @@ constexpr int kBigBirdHeight = 100;
 const engine::Color4B kRed(255, 0, 0, 255);
 const engine::Color4B kBlue(0, 0, 255, 255);
 
-std::string format(const char* pattern, int a) {
-    char text[128];
-    std::snprintf(text, sizeof text, pattern, a);
-    return text;
-}
-
 // Between the targets and the status lines.
 constexpr float kStampY = 150;
 
@@ -44,16 +38,7 @@ float starRowY(const engine::Size& panel) {
 }
 
 std::string birdPicture(int kind) {
-    return format("bird%03d_1.png", kind);
-}
-
-engine::Label* text(engine::Node* parent, const std::string& s, float size, engine::Vec2 at,
-                    const engine::Color4B& colour = engine::Color4B::BLACK, int tag = -1) {
-    auto* l = engine::Label::createWithSystemFont(s, "Helvetica", size);
-    l->setTextColor(colour);
-    l->setPosition(at);
-    parent->addChild(l, 12, tag);
-    return l;
+    return map_fx::format("bird%03d_1.png", kind);
 }
 
 engine::Menu* menuOf(engine::Node* parent, engine::MenuItem* item, int menuTag, int z) {
@@ -227,29 +212,29 @@ void StagePopup::fill() {
         star->setTag(j + 1);
         star->setPosition(size.width / 2 + 47 * (j - 1), starRowY(size));
         stars.push_back(star);
-        text(contents, format("%d", achieved ? stage_.records[j] : stage_.starTerms[j]), 12,
-             {size.width / 2 + 47 * (j - 1), starRowY(size) - 28});
+        map_fx::text(contents, map_fx::format("%d", achieved ? stage_.records[j] : stage_.starTerms[j]), 12,
+                     {size.width / 2 + 47 * (j - 1), starRowY(size) - 28});
     }
     auto* starMenu = engine::Menu::createWithArray(stars);
     starMenu->setPosition(0, 0);
     contents->addChild(starMenu, 10, kStarMenu);
 
-    text(contents, Util::getStageName(area_) + format("%d", ordinal_), 16,
-         {size.width / 2, starRowY(size) - 60});
-    text(contents, clearSentence(stage_.clearTerms), 13, {size.width / 2, starRowY(size) - 85});
+    map_fx::text(contents, Util::getStageName(area_) + map_fx::format("%d", ordinal_), 16,
+                 {size.width / 2, starRowY(size) - 60});
+    map_fx::text(contents, clearSentence(stage_.clearTerms), 13, {size.width / 2, starRowY(size) - 85});
     addTargets(contents);
     if (stage_.cleared) {
         auto* stamp = frameSprite("stamp_clear.png");
         stamp->setPosition(16 + stamp->getContentSize().width / 2, kStampY);
         contents->addChild(stamp, 20);
     }
-    text(contents, "[状況]", 12, {size.width / 2, 110});
+    map_fx::text(contents, "[状況]", 12, {size.width / 2, 110});
     bool trap = stage_.trapNo != 0;
     bool food = stage_.foodNo != 0;
-    text(contents, trap ? "罠を仕掛けてあります" : "罠を仕掛けてません", 12, {size.width / 2, 90},
-         trap ? kBlue : engine::Color4B::BLACK);
-    text(contents, food ? "エサがあります" : "エサがありません", 12, {size.width / 2, 70},
-         food ? kBlue : engine::Color4B::BLACK);
+    map_fx::text(contents, trap ? "罠を仕掛けてあります" : "罠を仕掛けてません", 12, {size.width / 2, 90},
+                 trap ? kBlue : engine::Color4B::BLACK);
+    map_fx::text(contents, food ? "エサがあります" : "エサがありません", 12, {size.width / 2, 70},
+                 food ? kBlue : engine::Color4B::BLACK);
     addDetailPanel();
 }
 
@@ -302,15 +287,15 @@ void StagePopup::addTargets(engine::Node* contents) {
             std::snprintf(progress, sizeof progress, "[%d/%d]",
                           Util::retStageBirdSuccess(targets[k].bird, area_, stage_.stageNo),
                           targets[k].count);
-            text(contents, progress, 12, {x, y - 32}, kRed);
+            map_fx::text(contents, progress, 12, {x, y - 32}, kRed);
         } else {
-            text(contents, format("×%d", targets[k].count), 12, {x, y - 32});
+            map_fx::text(contents, map_fx::format("×%d", targets[k].count), 12, {x, y - 32});
         }
         if (crossed) {
             auto* generic = frameSprite("pict_bird.png");
             generic->setPosition(x + 60, y);
             contents->addChild(generic, 5);
-            auto* cross = text(contents, "×", 80, {x + 60, y}, kRed);
+            auto* cross = map_fx::text(contents, "×", 80, {x + 60, y}, kRed);
             cross->setLocalZOrder(6);
         }
     }
@@ -323,11 +308,11 @@ void StagePopup::addDetailPanel() {
     detail->setVisible(false);
     addChild(detail, 50, kDetailTag);
     engine::Size size = detail->getContentSize();
-    text(detail, "[星1の獲得条件]", 10, {size.width / 2, size.height - 25}, engine::Color4B::BLACK,
-         kDetailStarLabel);
-    text(detail, "星獲得条件", 12, {size.width / 2, size.height - 45}, kBlue, kDetailTextLabel);
-    text(detail, "[あなたの記録]", 10, {size.width / 2, 60});
-    text(detail, "0", 14, {size.width / 2, 40}, engine::Color4B::BLACK, kDetailRecordLabel);
+    map_fx::text(detail, "[星1の獲得条件]", 10, {size.width / 2, size.height - 25}, engine::Color4B::BLACK,
+                 kDetailStarLabel);
+    map_fx::text(detail, "星獲得条件", 12, {size.width / 2, size.height - 45}, kBlue, kDetailTextLabel);
+    map_fx::text(detail, "[あなたの記録]", 10, {size.width / 2, 60});
+    map_fx::text(detail, "0", 14, {size.width / 2, 40}, engine::Color4B::BLACK, kDetailRecordLabel);
     auto* closeButton = spriteButton("button_close.png", [detail](engine::Ref* sender) {
         auto* item = dynamic_cast<engine::MenuItem*>(sender);
         map_fx::playEffect("button12.mp3");
@@ -348,18 +333,18 @@ void StagePopup::pushStar(int star) {
     static const char* const kConditions[] = {"罠1回でハネ%d枚以上獲得する", "鳥を%d種類以上揃える",
                                               "罠1回で鳥%d羽以上捕獲する"};
     int target = stage_.starTerms[star - 1];
-    std::string condition = format(kConditions[star - 1], target);
+    std::string condition = map_fx::format(kConditions[star - 1], target);
     map_fx::after(this, 0.45f, [this, star, target, condition] {
         auto* detail = getChildByTag(kDetailTag);
         if (!detail) return;
         engine::Size size = detail->getContentSize();
         if (auto* l = dynamic_cast<engine::Label*>(detail->getChildByTag(kDetailStarLabel))) {
-            l->setString(format("[星%dの獲得条件]", star));
+            l->setString(map_fx::format("[星%dの獲得条件]", star));
         }
         if (auto* l = dynamic_cast<engine::Label*>(detail->getChildByTag(kDetailTextLabel)))
             l->setString(condition);
         if (auto* l = dynamic_cast<engine::Label*>(detail->getChildByTag(kDetailRecordLabel))) {
-            l->setString(format("%d", stage_.records[star - 1]));
+            l->setString(map_fx::format("%d", stage_.records[star - 1]));
         }
         // Pictures of an earlier press go first.
         std::vector<engine::Node*> earlier;
@@ -389,7 +374,7 @@ void StagePopup::pushStar(int star) {
             auto* picture = frameSprite(star == 1 ? "pict_fether.png" : "pict_bird.png");
             picture->setPosition(size.width / 2, y);
             marker->addChild(picture);
-            text(marker, format("×%d", target), 12, {size.width / 2, y - 30});
+            map_fx::text(marker, map_fx::format("×%d", target), 12, {size.width / 2, y - 30});
             detail->addChild(marker, 5, kDetailTargetTag);
         }
         detail->setVisible(true);
