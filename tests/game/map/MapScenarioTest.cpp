@@ -47,9 +47,27 @@ private:
 
 }  // namespace
 
-using MapScenario = MapWorld;
+class MapScenario : public MapWorld {
+protected:
+    // Runs a scenario file of this folder; its screenshots land in <build>/map-screenshots.
+    void run(const std::string& file, const std::vector<std::string>& shots) {
+        std::string folder = std::string(BIRDS_BUILD_DIR) + "/map-screenshots";
+        std::filesystem::create_directories(folder);
+        std::string here = std::filesystem::current_path().string();
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        MapHost host([this](const std::string& sql) { return number(sql); }, folder);
+        engine::testing::ScenarioRunner runner(driver(), host);
+        std::ostringstream out;
+        int result = runner.runFile(std::string(BIRDS_SOURCE_DIR) + "/tests/game/map/" + file, out);
+        ASSERT_EQ(chdir(here.c_str()), 0);
+        EXPECT_EQ(result, engine::testing::ScenarioRunner::kAllHeld) << out.str();
+        for (const std::string& name : shots) {
+            EXPECT_GT(std::filesystem::file_size(folder + "/" + name), 10000u) << name;
+        }
+    }
+};
 
-TEST_F(MapScenario, AreaViewAndAreaMapScreenshots) {
+TEST_F(MapScenario, AreaViewAreaMapAndStagePopupOnTheWayIntoAStage) {
     for (int s = 1; s <= 3; ++s) {
         unlock(1, s, true, 40, 2, 3);
         settings::cACtion(1, s).set(true);
@@ -63,18 +81,24 @@ TEST_F(MapScenario, AreaViewAndAreaMapScreenshots) {
     settings::lastView_place.set(1);
     settings::area_no.set(1);
     settings::flush();
+    run("map.scenario", {"map-area-view.png", "map-area-map.png", "map-stage-popup.png"});
+}
 
-    std::string shots = std::string(BIRDS_BUILD_DIR) + "/map-screenshots";
-    std::filesystem::create_directories(shots);
-    std::string here = std::filesystem::current_path().string();
-    ASSERT_EQ(chdir(shots.c_str()), 0);
-    MapHost host([this](const std::string& sql) { return number(sql); }, shots);
-    engine::testing::ScenarioRunner runner(driver(), host);
-    std::ostringstream out;
-    int result = runner.runFile(std::string(BIRDS_SOURCE_DIR) + "/tests/game/map/map.scenario", out);
-    ASSERT_EQ(chdir(here.c_str()), 0);
-    EXPECT_EQ(result, engine::testing::ScenarioRunner::kAllHeld) << out.str();
-    for (const char* name : {"map-area-view.png", "map-area-map.png", "map-stage-popup.png"}) {
-        EXPECT_GT(std::filesystem::file_size(shots + "/" + name), 10000u) << name;
+TEST_F(MapScenario, LevelUpAreaCompletionAndTheNextAreaOpening) {
+    for (int s = 1; s <= 11; ++s) {
+        unlock(1, s, true);
+        settings::cACtion(1, s).set(s < 11);
     }
+    settings::clear_(1).set(true);
+    settings::level_no.set(3);
+    settings::goldCoin.set(0);
+    settings::stage_no.set(11);
+    settings::lastView_place.set(1);
+    settings::area_no.set(1);
+    settings::flush();
+    for (int i = 0; i < 20; ++i) {
+        Util::regData(Util::nowDateStr(), 1, 1, 1, 10, 10, 1);
+        Util::delBird(i + 1, 1);
+    }
+    run("map-progress.scenario", {"map-level-up.png", "map-area-complete.png", "map-area-opened.png"});
 }
