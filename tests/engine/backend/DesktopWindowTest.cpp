@@ -107,6 +107,43 @@ TEST_F(DesktopWindowTest, RunsFramesAndMapsInput) {
     EXPECT_LT(app.frames, 30);
 }
 
+// F11 pressed twice: the window goes to full screen and back, once per press (key repeats ignored).
+class FullScreenApp : public Application {
+public:
+    bool onLaunched() override {
+        Scene* scene = Scene::create();
+        Director::instance().runWithScene(scene);
+        scene->schedule([this](float) { record(); }, 0.05f, "look");
+        scene->schedule([](float) { Director::instance().end(); }, 0.3f, "stop");
+        return true;
+    }
+    void record() {
+        SDL_Window* window = nullptr;
+        for (Uint32 id = 1; id < 1000 && !window; ++id) window = SDL_GetWindowFromID(id);
+        if (!window) return;
+        seen.push_back((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                       SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (seen.size() > 2) return;
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F11;
+        push(key);
+        key.key.repeat = 1;
+        push(key);
+    }
+    void onEnteredBackground() override {}
+    void onWillEnterForeground() override {}
+    std::vector<bool> seen;
+};
+
+TEST_F(DesktopWindowTest, F11TogglesFullScreen) {
+    FullScreenApp app;
+    ASSERT_EQ(DesktopWindow::run(app, WindowOptions{}), 0);
+    ASSERT_GE(app.seen.size(), 3u);
+    EXPECT_EQ(std::vector<bool>(app.seen.begin(), app.seen.begin() + 3),
+              (std::vector<bool>{false, true, false}));
+}
+
 TEST_F(DesktopWindowTest, FailedLaunchEndsWithStatusOne) {
     ProbeApp app;
     app.launch = false;
