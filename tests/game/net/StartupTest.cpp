@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
 #include "GameFixture.h"
 #include "NetAnswers.h"
 #include "ScriptedServer.h"
@@ -81,8 +84,17 @@ TEST_F(StartupTest, RegistrationWritesTheListedSettingsAndTheOwnerKey) {
     driver_.clearSounds();
     enterNickname("とり+鳥 1");
     EXPECT_EQ(driver_.sounds().front(), "effect:button35.mp3");
-    ASSERT_TRUE(advanceUntilScene("SendAppInfoLayer", 5));
+    ASSERT_TRUE(driver_.advanceUntil([] { return settings::ownerNo.get() != 0; }, 2));
 
+    // Exactly the registration's keys, next to the accepted terms.
+    std::set<std::string> keys;
+    std::istringstream file(readFile(dataFile(GameSession::kSettingsFile)));
+    std::string kind, name, rest;
+    while (file >> kind >> name && std::getline(file, rest))
+        if (kind.size() == 1) keys.insert(name);
+    EXPECT_EQ(keys, (std::set<std::string>{"isPolicyOk", "ownerNo", "ownerKey", "silverCoin", "goldCoin",
+                                           "owner", "login_count", "level_no", "isSound", "isPush", "step_no",
+                                           "isNextStep", "version"}));
     EXPECT_EQ(settings::ownerNo.get(), 123);
     EXPECT_EQ(settings::silverCoin.get(), 2000);
     EXPECT_EQ(settings::goldCoin.get(), 0);
@@ -96,6 +108,8 @@ TEST_F(StartupTest, RegistrationWritesTheListedSettingsAndTheOwnerKey) {
     EXPECT_EQ(settings::version.get(), 111);
     EXPECT_EQ(sql("SELECT count(*) FROM stage_data WHERE area_no = 1 AND stage_no = 1"), "1");
     EXPECT_EQ(sql("SELECT count(*) FROM item_data WHERE item_type = 1 AND item_no = 1"), "1");
+    EXPECT_EQ(driver_.mainLayerType(), "IntroLayer");
+    ASSERT_TRUE(advanceUntilScene("SendAppInfoLayer", 3.5));
 
     // The nickname travels percent-encoded, with the key that is now kept.
     std::string key = OwnerKey::current();
