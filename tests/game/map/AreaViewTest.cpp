@@ -295,3 +295,28 @@ TEST_F(AreaView, ManyBirdsGuideSlidesTheBackgroundToItsLeftEnd) {
     map()->tutorialView(8);
     EXPECT_TRUE(driver().find("10000/888"));
 }
+
+TEST_F(AreaView, ShareInvitationOnlyWhenEligibleAndNotWaiting) {
+    struct Case {
+        int area;
+        int stage;
+        std::string waitUntil;
+        bool invited;
+    };
+    const Case cases[] = {
+        {1, 3, "", false},  // area 1 up to stage 3
+        {1, 4, "", true},
+        {2, 1, "", true},
+        {2, 1, "2016-09-07 12:00:00", false},  // still waiting
+        {2, 1, "2016-09-05 12:00:00", true},
+        {2, 0, "", false},  // never entered a stage
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Util::regStageData(c.area, 1);
+        settings::lastShareDate.set(c.waitUntil);
+        settings::stage_no.set(c.stage);
+        openArea(c.area);
+        EXPECT_EQ(countCalls("share"), c.invited ? 1 : 0) << c.area << "-" << c.stage << " " << c.waitUntil;
+    }
+}

@@ -1,12 +1,14 @@
 #include <algorithm>
 
 #include "MapWorld.h"
+#include "engine/gfx/MessageBox.h"
 #include "engine/svc/Clock.h"
 #include "engine/testing/NodeInfo.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"
 #include "game/map/Progression.h"
+#include "game/stage/Birds.h"
 
 namespace {
 
@@ -392,4 +394,39 @@ TEST_F(HeadBar, PointChangeStoresAndTicksOncePerUnitUpToFive) {
     EXPECT_EQ(driver().info("11001")->text.value_or(""), "5");
     const auto& sounds = driver().sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "effect:button32.mp3"), 5 + 3);
+}
+
+TEST_F(AreaMap, EventBirdSitsBesideItsAreaAndItsPageShowsOnce) {
+    settings::lastEventRegDate.set("2016-09-06 08:00:00");
+    settings::event_appear_time.set(9);
+    settings::event_area_no.set(1);
+    settings::event_stage_no.set(2);
+    settings::event_bird_type.set(1);
+    settings::flush();
+    open();
+    int kind = 0;
+    for (engine::Node* node : driver().findAll("994/*")) {
+        if (auto* bird = dynamic_cast<Birds*>(node); bird && bird->getScale() == 0.34f) kind = bird->kind;
+    }
+    EXPECT_EQ(kind, 90);
+    EXPECT_EQ(countCalls("tutorial 52"), 1);
+    open();
+    EXPECT_EQ(countCalls("tutorial 52"), 1);
+
+    // The area view puts the gold sparkle on the event bird's stage.
+    unlock(1, 2);
+    openArea(1);
+    EXPECT_TRUE(driver().find("10000/302/*"));
+}
+
+TEST_F(AreaMap, SocialButtonAsksTheHostToOpenThePage) {
+    std::vector<std::string> titles;
+    engine::setMessageBoxHook([&titles](const std::string&, const std::string& title) {
+        titles.push_back(title);
+        return true;
+    });
+    open();
+    ASSERT_TRUE(driver().tapNode("994/*/*"));
+    engine::setMessageBoxHook(nullptr);
+    EXPECT_EQ(titles, std::vector<std::string>{"notice_url"});
 }
