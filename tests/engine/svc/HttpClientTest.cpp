@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -41,11 +42,15 @@ public:
     std::thread thread;
 };
 
+// Requests the status route has seen.
+std::atomic<int> statusHits{0};
+
 void addRoutes(httplib::Server& server) {
     server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("echo:" + req.body, "text/plain");
     });
     server.Post(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        ++statusHits;
         res.status = std::atoi(req.matches[1].str().c_str());
         // A 204 answer carries no body by definition.
         if (res.status != 204) res.set_content("body of " + req.matches[1].str(), "text/plain");
@@ -127,7 +132,7 @@ TEST_F(HttpClientTest, AnswerArrivesOnlyInDispatchOnTheCallingThread) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(HttpClientTest, OnlyTwoHundredsSucceed) {
+TEST_F(HttpClientTest, OnlyTwoHundredsSucceedAndNothingIsRetried) {
     struct Case {
         int status;
         bool succeeded;
@@ -135,8 +140,11 @@ TEST_F(HttpClientTest, OnlyTwoHundredsSucceed) {
     for (auto c : {Case{200, true}, Case{204, true}, Case{201, true}, Case{301, false}, Case{404, false},
                    Case{500, false}, Case{503, false}}) {
         LogCapture capture;
+        statusHits = 0;
         auto got = roundTrip(http.url("/status/" + std::to_string(c.status)));
         ASSERT_TRUE(got) << c.status;
+        // A failure is reported as it came, never asked again.
+        EXPECT_EQ(statusHits, 1) << c.status;
         EXPECT_EQ(got->status, c.status);
         EXPECT_EQ(got->succeeded, c.succeeded) << c.status;
         EXPECT_EQ(capture.lines.size(), c.succeeded ? 0u : 1u) << c.status;
