@@ -13,6 +13,9 @@ class Node;
 // Small pieces every map popup shares.
 namespace map_fx {
 
+// A pressed button acts this long after the press, once its pulse has played.
+inline constexpr float kPressDelay = 0.45f;
+
 // One effect, only while the player has sound on.
 void playEffect(const char* name);
 // The button press: scale 1.1, then to 0.92 and back to 1 in 0.1 s each.

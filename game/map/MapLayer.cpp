@@ -148,7 +148,7 @@ void MapLayer::mapView(int page) {
 
     for (int k = 0; k < areasOn(page); ++k) addAreaIcon(holder, firstArea(page) + k, k, eventBird);
     if (page == kMapPageCount && settings::openArea_(kUnnamedArea).get()) {
-        map_fx::after(holder, 0.45f, [this] { execOpenArea(kUnnamedArea); });
+        map_fx::after(holder, map_fx::kPressDelay, [this] { execOpenArea(kUnnamedArea); });
     }
     addPageButtons(holder);
 }
@@ -194,7 +194,8 @@ void MapLayer::addAreaIcon(engine::Node* holder, int area, int k, const std::vec
             showTutorialPage(52);
         }
     }
-    if (settings::openArea_(area).get()) map_fx::after(holder, 0.45f, [this, area] { execOpenArea(area); });
+    if (settings::openArea_(area).get())
+        map_fx::after(holder, map_fx::kPressDelay, [this, area] { execOpenArea(area); });
     if (area == kLastArea) {
         auto* notice = frameSprite("yokoku2.png");
         notice->setPosition(win.width / 2 + 120, 210);
@@ -242,7 +243,7 @@ void MapLayer::pushMapBtn(engine::Ref* sender) {
     settings::area_no.store(area);
     map_fx::playEffect("button55.mp3");
     map_fx::pressPulse(item);
-    map_fx::after(this, 0.45f, [this, area] {
+    map_fx::after(this, map_fx::kPressDelay, [this, area] {
         removeChildByTag(kAreaMapTag);
         removeChildByTag(kBackgroundTag);
         areaView(area);

@@ -229,7 +229,7 @@ void MapLayer::addBackButton() {
         map_fx::playEffect("button55.mp3");
         map_fx::pressPulse(item);
         map_fx::setMenuEnabled(getChildByTag(kBackMenuTag), false);
-        map_fx::after(this, 0.45f, [this] {
+        map_fx::after(this, map_fx::kPressDelay, [this] {
             removeChildByTag(kBackgroundTag);
             int page = settings::lastView_map.get();
             mapView(page >= 1 && page <= kMapPageCount ? page : 1);

@@ -55,7 +55,7 @@ void MapLayer::setHeadObj() {
             map_fx::playEffect("button55.mp3");
             map_fx::pressPulse(item);
             item->setEnabled(false);
-            map_fx::after(this, 0.45f, [this, item, feathers] {
+            map_fx::after(this, map_fx::kPressDelay, [this, item, feathers] {
                 item->setEnabled(true);
                 if (auto& shop = MapSeams::instance().openShop) {
                     shop(*this, feathers);
@@ -107,7 +107,7 @@ void MapLayer::setHeadObj() {
     auto* ranking = spriteButton("icon_totalranking.png", [this](engine::Ref* sender) {
         map_fx::playEffect("button55.mp3");
         map_fx::pressPulse(dynamic_cast<engine::Node*>(sender));
-        map_fx::after(this, 0.45f, [this] {
+        map_fx::after(this, map_fx::kPressDelay, [this] {
             if (settings::isWeekRankUpdate.get()) {
                 removeChildByTag(kRankingBadgeTag);
                 if (auto& result = MapSeams::instance().popRankResult) {

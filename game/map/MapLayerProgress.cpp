@@ -23,6 +23,11 @@ constexpr int kOkItemTag = 3401;
 constexpr int kCloseMenuTag = 3500;
 constexpr int kCloseItemTag = 3501;
 constexpr int kNoNextArea = 5;  // the area after it opens without a new-area popup
+// The clear animation's timeline, from its start.
+constexpr float kClearPictureAt = 1.0f;
+constexpr float kDotStep = 0.5f;
+constexpr float kCompletePopupAt = 2.0f;
+constexpr float kUnlockAt = 3.0f;
 const engine::Color4B kRed(255, 0, 0, 255);
 
 void setPictures(engine::Node* icon, const char* picture) {
@@ -91,19 +96,19 @@ void MapLayer::execStageClear(int area, int stage) {
             icon->runAction(fade);
         }
         map_fx::playEffect("one11.mp3");
-        map_fx::after(this, 1.0f, [this] { removeChildByTag(kStagePopupTag); });
+        map_fx::after(this, kClearPictureAt, [this] { removeChildByTag(kStagePopupTag); });
     }
     // A gate lights the dots that lead past it, which start at the row before it.
     int dotRow = s->gate ? r - 1 : r;
     bool last = s->last;
-    map_fx::after(this, 1.0f, [this, stage, gate = s->gate, last, nextIsGate, dotRow] {
+    map_fx::after(this, kClearPictureAt, [this, stage, gate = s->gate, last, nextIsGate, dotRow] {
         if (!gate) {
             setPictures(stageIcon(stage), last ? "laststageicon_clear.png" : "stageicon_clear.png");
             map_fx::playEffect("se_maoudamashii_system41.mp3");
         }
         if (nextIsGate || dotRow < 0) return;
         for (int j = 0; j < 3; ++j) {
-            map_fx::after(this, (j + 1) * 0.5f, [this, tag = kDotTag + 10 * dotRow + j] {
+            map_fx::after(this, (j + 1) * kDotStep, [this, tag = kDotTag + 10 * dotRow + j] {
                 engine::Node* bg = background();
                 auto* dot = bg ? dynamic_cast<engine::Sprite*>(bg->getChildByTag(tag)) : nullptr;
                 if (!dot) return;
@@ -121,7 +126,7 @@ void MapLayer::execStageClear(int area, int stage) {
                               : next->last ? "laststageicon_unlock.png"
                                            : "stageicon_unlock.png";
         Util::regStageData(area, next->stageNo);
-        map_fx::after(this, 3.0f, [this, area, stage, nextStage = next->stageNo, picture] {
+        map_fx::after(this, kUnlockAt, [this, area, stage, nextStage = next->stageNo, picture] {
             if (engine::Node* nextIcon = stageIcon(nextStage)) {
                 setPictures(nextIcon, picture);
                 nextIcon->setColor(engine::Color3B::WHITE);
@@ -140,12 +145,12 @@ void MapLayer::execStageClear(int area, int stage) {
         });
     }
     // Nothing else frees the map when no popup takes the blocker over.
-    if (!complete) map_fx::after(this, 3.0f, [this] { removeChildByTag(kClearBlockTag); });
+    if (!complete) map_fx::after(this, kUnlockAt, [this] { removeChildByTag(kClearBlockTag); });
 
     if (complete) {
         bool hasNext = area != kNoNextArea && !Util::getStageName(area + 1).empty();
-        map_fx::after(this, 2.0f, [this, area, hasNext] { showAreaComplete(area, hasNext); });
-        map_fx::after(this, 3.0f, [this, area, hasNext] {
+        map_fx::after(this, kCompletePopupAt, [this, area, hasNext] { showAreaComplete(area, hasNext); });
+        map_fx::after(this, kUnlockAt, [this, area, hasNext] {
             settings::area_no.store(area + 1);
             showTutorialPage(hasNext ? 28 : 41);
         });
@@ -173,7 +178,7 @@ void MapLayer::showAreaComplete(int area, bool hasNext) {
     auto* list = map_fx::text(panel, birds, 13, {size.width / 2, size.height / 2 + 14}, kRed);
     list->setAnchorPoint({0.5f, 1});
     okButton(panel, 2.0f, [this, area, hasNext] {
-        map_fx::after(this, 0.45f, [this, area, hasNext] {
+        map_fx::after(this, map_fx::kPressDelay, [this, area, hasNext] {
             if (hasNext) {
                 showNewArea(area + 1);
             } else {
@@ -193,8 +198,9 @@ void MapLayer::showNewArea(int area) {
     map_fx::text(panel, "新しいエリア", 12, {size.width / 2, size.height - 40});
     map_fx::text(panel, Util::getStageName(area), 15, {size.width / 2, size.height - 70});
     map_fx::text(panel, "解禁されました！", 12, {size.width / 2, size.height - 100});
-    okButton(panel, 0.5f,
-             [this] { map_fx::after(this, 0.45f, [this] { removeChildByTag(kClearBlockTag); }); });
+    okButton(panel, 0.5f, [this] {
+        map_fx::after(this, map_fx::kPressDelay, [this] { removeChildByTag(kClearBlockTag); });
+    });
 }
 
 void MapLayer::execOpenArea(int area) {
@@ -309,7 +315,7 @@ void MapLayer::popLevelUpdate(int newLevel, int oldLevel) {
         map_fx::playEffect("button55.mp3");
         map_fx::pressPulse(item);
         pointChange(settings::silverCoin.get(), settings::goldCoin.get() + reward, true, 0.2f);
-        map_fx::after(this, 0.45f, [this] { removeChildByTag(kLevelPopupTag); });
+        map_fx::after(this, map_fx::kPressDelay, [this] { removeChildByTag(kLevelPopupTag); });
     });
     ok->setTag(kOkItemTag);
     ok->setPosition(size.width / 2, 20);

@@ -166,7 +166,7 @@ void StagePopup::addButtons() {
     auto* ranking = spriteButton("button_ranking.png", [this](engine::Ref* sender) {
         map_fx::playEffect("button55.mp3");
         map_fx::pressPulse(dynamic_cast<engine::Node*>(sender));
-        map_fx::after(this, 0.45f, [this] {
+        map_fx::after(this, map_fx::kPressDelay, [this] {
             if (auto& open = MapSeams::instance().openStageRanking) {
                 open(map_, area_, stage_.stageNo);
             } else {
@@ -206,7 +206,7 @@ void StagePopup::fill() {
             auto* item = dynamic_cast<engine::MenuItem*>(sender);
             item->setEnabled(false);
             map_fx::pressPulse(item);
-            map_fx::after(item, 0.45f, [item] { item->setEnabled(true); });
+            map_fx::after(item, map_fx::kPressDelay, [item] { item->setEnabled(true); });
             pushStar(j + 1);
         });
         star->setTag(j + 1);
@@ -318,7 +318,7 @@ void StagePopup::addDetailPanel() {
         map_fx::playEffect("button12.mp3");
         map_fx::pressPulse(item);
         item->setEnabled(false);
-        map_fx::after(detail, 0.45f, [detail, item] {
+        map_fx::after(detail, map_fx::kPressDelay, [detail, item] {
             detail->setVisible(false);
             item->setEnabled(true);
         });
@@ -334,7 +334,7 @@ void StagePopup::pushStar(int star) {
                                               "罠1回で鳥%d羽以上捕獲する"};
     int target = stage_.starTerms[star - 1];
     std::string condition = map_fx::format(kConditions[star - 1], target);
-    map_fx::after(this, 0.45f, [this, star, target, condition] {
+    map_fx::after(this, map_fx::kPressDelay, [this, star, target, condition] {
         auto* detail = getChildByTag(kDetailTag);
         if (!detail) return;
         engine::Size size = detail->getContentSize();
@@ -382,7 +382,7 @@ void StagePopup::pushStar(int star) {
 }
 
 void StagePopup::close() {
-    map_fx::after(this, 0.45f, [this] { removeFromParent(); });
+    map_fx::after(this, map_fx::kPressDelay, [this] { removeFromParent(); });
 }
 
 void StagePopup::go() {
