@@ -112,9 +112,13 @@ void MapLayer::registerInput() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](engine::KeyCode code, engine::Event*) {
+    keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
         if (code != engine::KeyCode::Back) return;
-        engine::log("map: no exit dialog yet");
+        if (auto& exitDialog = MapSeams::instance().backKey) {
+            exitDialog(*this);
+        } else {
+            engine::log("map: no exit dialog yet");
+        }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 }

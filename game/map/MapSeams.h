@@ -21,6 +21,8 @@ struct MapSeams {
     std::function<void(MapLayer&, int area, int stage)> openStageRanking;
     std::function<void(MapLayer&, bool feathersPage)> openShop;
     std::function<void(MapLayer&)> shareUpdate;
+    // The back key's exit dialog.
+    std::function<void(MapLayer&)> backKey;
 
     static MapSeams& instance();
 };

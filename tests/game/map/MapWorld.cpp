@@ -86,6 +86,7 @@ MapWorld::MapWorld() {
     auto& seams = MapSeams::instance();
     seams.tutorialPage = [record](MapLayer&, int no, bool) { record("tutorial " + std::to_string(no)); };
     seams.setMenuBtn = [record](MapLayer&) { record("menu bar"); };
+    seams.backKey = [record](MapLayer&) { record("exit dialog"); };
     seams.setSharePop = [record](MapLayer&) { record("share"); };
     seams.setReviewPop = [record](MapLayer&) { record("review"); };
     seams.popGateView = [record](MapLayer&, int stage) { record("gate " + std::to_string(stage)); };

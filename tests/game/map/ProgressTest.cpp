@@ -430,3 +430,12 @@ TEST_F(AreaMap, SocialButtonAsksTheHostToOpenThePage) {
     engine::setMessageBoxHook(nullptr);
     EXPECT_EQ(titles, std::vector<std::string>{"notice_url"});
 }
+
+TEST_F(AreaMap, OnlyTheBackKeyAsksForTheExitDialogAndTheMenuBarIsBuiltOnce) {
+    open();
+    driver().key(engine::KeyCode::None);
+    EXPECT_EQ(countCalls("exit dialog"), 0);
+    driver().key(engine::KeyCode::Back);
+    EXPECT_EQ(countCalls("exit dialog"), 1);
+    EXPECT_EQ(countCalls("menu bar"), 1);
+}
