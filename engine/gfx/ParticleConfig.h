@@ -25,7 +25,8 @@ struct ParticleConfig {
     // Degrees, 0 = right, counter-clockwise.
     float angle = 0, angleVar = 0;
     Vec2 sourcePosition, sourcePositionVar;
-    Color4F startColor, startColorVar, endColor, endColorVar;
+    // Colours default to opaque white; their variances to none.
+    Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
     // Points; endSize -1 keeps the start size.
     float startSize = 0, startSizeVar = 0, endSize = 0, endSizeVar = 0;
     // Degrees clockwise.

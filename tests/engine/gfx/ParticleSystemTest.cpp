@@ -123,6 +123,48 @@ TEST_F(ParticleSystemTest, RadialParticlesCircleTheEmitter) {
     EXPECT_GT(lit, 20);
 }
 
+TEST_F(ParticleSystemTest, ParticlesTurnFromStartToFinishColourAndSize) {
+    ParticleConfig c;
+    c.maxParticles = 1;
+    c.emissionRate = 100;
+    c.life = 1;
+    c.startColor = Color4F(1, 0, 0, 1);
+    c.endColor = Color4F(0, 0, 1, 1);
+    c.startSize = 20;
+    c.endSize = 4;
+    ParticleSystem* system = ParticleSystem::createWithConfig(c, nullptr);
+    system->setPosition(Vec2(20, 20));
+    struct Look {
+        int lit = 0;
+        long red = 0, blue = 0;
+    };
+    auto look = [&] {
+        auto renderer = offscreen(40, 40);
+        system->visit(*renderer, Affine::identity());
+        auto pixels = renderer->readPixels();
+        Look l;
+        for (int y = 0; pixels && y < pixels->height; ++y) {
+            for (int x = 0; x < pixels->width; ++x) {
+                const std::uint8_t* p = pixels->pixel(x, y);
+                if (p[3] == 0) continue;
+                ++l.lit;
+                l.red += p[0];
+                l.blue += p[2];
+            }
+        }
+        return l;
+    };
+    system->update(1.0f / 60);
+    const Look young = look();
+    for (int i = 0; i < 50; ++i) system->update(1.0f / 60);
+    ASSERT_EQ(system->getParticleCount(), 1u);
+    const Look old = look();
+    EXPECT_GT(young.red, 4 * young.blue);
+    EXPECT_GT(old.blue, 4 * old.red);
+    // About 6 points across instead of 20: a tenth of the area.
+    EXPECT_LT(old.lit * 4, young.lit);
+}
+
 // Where the lit pixels of a drawn emitter lie: their mean x in points.
 float litCentreX(ParticleSystem* system) {
     auto renderer = SdlRenderer::createOffscreen(200, 40);
