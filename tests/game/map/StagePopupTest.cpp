@@ -137,3 +137,25 @@ TEST(StagePopupText, PictureRowsSpreadEvenlyPastFour) {
     EXPECT_EQ(StagePopup::rowOffsets(5, 75), (std::vector<float>{-75, -37.5f, 0, 37.5f, 75}));
     EXPECT_TRUE(StagePopup::rowOffsets(0, 75).empty());
 }
+
+TEST_F(StagePopupView, ShortBirdListsAndLongKindListsStayInsideTheirRows) {
+    // Three counts for one listed bird; six kinds for the star-2 panel.
+    replaceStages(1, {"1,1,1 2 3 4 5 6,3,,bird,3,1 1 1,sum,0,20,2,2,55,194,0,0,0"});
+    unlock(1, 1);
+    openArea(1);
+    ASSERT_TRUE(driver().tapNode(icon(1)));
+    driver().advance(0.8);
+    int progress = 0;
+    for (engine::Node* node : driver().findAll("995/2100/*/*")) {
+        progress += engine::testing::NodeInfo::of(node).text.value_or("") == "[0/1]";
+    }
+    EXPECT_EQ(progress, 1);
+    ASSERT_TRUE(driver().tapNode("995/2100/*/3600/2"));
+    driver().advance(0.5);
+    auto first = driver().info("995/2110/300");
+    auto last = driver().info("995/2110/305");
+    ASSERT_TRUE(first && last);
+    auto panel = driver().info("995/2110");
+    EXPECT_GE(first->worldBoundingBox.getMinX(), panel->worldBoundingBox.getMinX());
+    EXPECT_LE(last->worldBoundingBox.getMaxX(), panel->worldBoundingBox.getMaxX());
+}
