@@ -67,7 +67,8 @@ protected:
     }
 
     // The rate limit stays on in the program run; here the virtual clock runs faster than a player.
-    static constexpr const char* kOpenConfig = "rate_limit_per_second = 0\n";
+    // Short keep-alive, so that stopping the server does not wait for the game's idle connection.
+    static constexpr const char* kOpenConfig = "rate_limit_per_second = 0\nkeep_alive_seconds = 1\n";
     RealServer server_;
 };
 
