@@ -25,7 +25,7 @@ std::string limited(const std::string& text, int maxLength) {
 
 EditBox* EditBox::create(const Size& size, Scale9Sprite* background) {
     EditBox* box = makeAutoreleased<EditBox>();
-    box->init(size, background);
+    box->build(size, background);
     return box;
 }
 
@@ -37,7 +37,7 @@ EditBox::~EditBox() {
     if (TextInputReceiver::focused() == this) TextInputReceiver::setFocused(nullptr);
 }
 
-bool EditBox::init(const Size& size, Scale9Sprite* background) {
+void EditBox::build(const Size& size, Scale9Sprite* background) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     background_ = background;
     if (background_) addChild(background_, -1);
@@ -61,7 +61,6 @@ bool EditBox::init(const Size& size, Scale9Sprite* background) {
         if (contains(touch->getLocation())) openKeyboard();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    return true;
 }
 
 void EditBox::setContentSize(const Size& size) {

@@ -73,7 +73,8 @@ protected:
     friend T* makeAutoreleased(Args&&... args);
 
 private:
-    bool init(const Size& size, Scale9Sprite* background);
+    // Not init(): that name belongs to Node's own set-up, which this must not hide.
+    void build(const Size& size, Scale9Sprite* background);
     void refresh();
     void setTextAndNotify(const std::string& text);
     bool contains(const Vec2& world) const;
