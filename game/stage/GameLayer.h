@@ -194,6 +194,7 @@ private:
     bool walkBlockedByObstacles(engine::Vec2 from, engine::Vec2 to) const;
     void endWhatItDoes(Birds* bird, int tag);
     void leaveRaisedFood(Birds* bird, int tag);
+    void settleOnRaisedFood(Birds* bird, int tag);
     void flap();
     void playEffect(const char* name);
     void afterDelay(Birds* bird, int tag, float seconds, void (GameLayer::*step)(int));

@@ -133,7 +133,8 @@ void GameLayer::birdScaleAdjust(int tag) {
     if (!b) return;
     BirdPlaces::Depth depth = BirdPlaces::depth(b->getPositionY());
     if (b->jumping) depth = {64, 0.67f};
-    if (b->toRaisedFood && b->flying) depth = {depth.zorder + 200, 0.68f};
+    // Heading for the raised food or standing on it: drawn with the food, which is lifted by 200.
+    if (b->toRaisedFood) depth = {depth.zorder + 200, 0.68f};
     if (b->inTree) BirdPlaces::treeDepth(BirdPlaces::treeLevel(b->getPositionY()), depth);
     b->zorder = depth.zorder;
     b->scale = depth.scale;

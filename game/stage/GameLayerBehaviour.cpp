@@ -27,6 +27,14 @@ engine::Action* later(Birds* bird, float seconds, std::function<void()> step) {
                                     }));
 }
 
+// Bubble j of a bird is made or removed j x 0.05 s after the call; the first one at once.
+void inTurn(Birds* bird, int j, std::function<void()> step) {
+    if (j == 0)
+        step();
+    else
+        bird->runAction(later(bird, j * 0.05f, std::move(step)));
+}
+
 }  // namespace
 
 void GameLayer::playEffect(const char* name) {
@@ -444,7 +452,7 @@ void GameLayer::birdWarnaway(int y) {
         Birds* b = bird(tag);
         if (!b) continue;
         bool wasAtFood = b->atFood;
-        bool wasRaised = b->toRaisedFood;
+        bool wasOnRaisedFood = b->onRaisedFood;
         if (b->atFood) {
             b->stopActionByTag(tag + kEatWalkActionOffset);
             b->atFood = false;
@@ -455,7 +463,7 @@ void GameLayer::birdWarnaway(int y) {
             b->toRaisedFood = false;
             b->onRaisedFood = false;
         }
-        if (b->getPositionY() < y || wasAtFood || wasRaised) {
+        if (b->getPositionY() < y || wasAtFood || wasOnRaisedFood) {
             endWhatItDoes(b, tag);
             if (!b->flying) {
                 birdStatusChange(tag, 3);
@@ -501,8 +509,7 @@ void GameLayer::birdFlyReturn(int tag) {
         if ((kind.caution > 3 || b->dislikesFood) && target.y <= 250) target.y += 30;
         if (target.y > b->getPositionY() - 50) b->setPosition(b->getPositionX(), b->getPositionY() + 200);
     }
-    bool raised = b->toRaisedFood;
-    if (raised) {
+    if (b->toRaisedFood) {
         auto* body = field_->getChildByTag(kTrapBodyTag);
         target = engine::Vec2(160, body ? body->getPositionY() : 150);
     }
@@ -514,15 +521,10 @@ void GameLayer::birdFlyReturn(int tag) {
     move->setTag(tag + kFlyActionOffset);
     b->runAction(move);
     b->runAction(later(b, 0.5f, [this] { flap(); }));
-    b->runAction(later(b, flight + 0.2f, [this, b, tag, raised] {
+    b->runAction(later(b, flight + 0.2f, [this, b, tag] {
         birdStatusChange(tag, 4);
         b->returning = false;
-        if (raised)
-            b->runAction(later(b, 0.3f, [this, b, tag] {
-                birdEatStart(tag);
-                b->onRaisedFood = true;
-                ++raisedFoodLoad_;
-            }));
+        settleOnRaisedFood(b, tag);
         if (area_ == 6) {
             birdStatusChange(tag, 1);
             markPerch(b);
@@ -575,8 +577,7 @@ void GameLayer::birdFlyToFood(int tag) {
     const int offsets[5] = {-90, -50, 0, 50, 90};
     engine::Vec2 target(food->getPositionX() + offsets[rnd(5)],
                         food->getPositionY() + (rnd(2) == 0 ? 10 : 15));
-    bool raised = raisedFood_;
-    if (raised) {
+    if (raisedFood_) {
         target.x = food->getPositionX();
         b->toRaisedFood = true;
         ++onRaisedFood_;
@@ -589,16 +590,23 @@ void GameLayer::birdFlyToFood(int tag) {
     move->setTag(tag + kFlyActionOffset);
     b->runAction(move);
     flap();
-    b->runAction(later(b, 1.7f, [this, b, tag, raised] {
+    b->runAction(later(b, 1.7f, [this, b, tag] {
         birdStatusChange(tag, 4);
         b->inTree = false;
         b->jumping = false;
-        if (raised)
-            b->runAction(later(b, 0.3f, [this, b, tag] {
-                birdEatStart(tag);
-                b->onRaisedFood = true;
-                ++raisedFoodLoad_;
-            }));
+        settleOnRaisedFood(b, tag);
+    }));
+}
+
+void GameLayer::settleOnRaisedFood(Birds* b, int tag) {
+    // A startle on the way (or in the short wait) clears the flag and the counters: the bird then stays an
+    // ordinary one and must not weigh on the food.
+    if (!b->toRaisedFood) return;
+    b->runAction(later(b, 0.3f, [this, b, tag] {
+        if (!b->toRaisedFood) return;
+        birdEatStart(tag);
+        b->onRaisedFood = true;
+        ++raisedFoodLoad_;
     }));
 }
 
@@ -615,7 +623,7 @@ void GameLayer::setFukidashi(int tag) {
         engine::Vec2 at(size.width / 2 + (offsets[j].x + 20) * s, size.height + (offsets[j].y + 45) * s);
         int z = b->zorder + 1 - j;
         const char* picture = b->dislikesFood ? "dislike.png" : "heart.png";
-        b->runAction(later(b, j * 0.05f, [b, bubbleTag, at, z, picture] {
+        auto add = [b, bubbleTag, at, z, picture] {
             if (b->getChildByTag(bubbleTag)) return;
             auto* bubble = engine::Sprite::create(picture);
             if (!bubble) return;
@@ -624,7 +632,8 @@ void GameLayer::setFukidashi(int tag) {
             bubble->runAction(engine::Sequence::create(engine::ScaleTo::create(0.3f, 1.05f),
                                                        engine::ScaleTo::create(0.3f, 0.95f),
                                                        engine::ScaleTo::create(0.3f, 1.0f)));
-        }));
+        };
+        inTurn(b, j, add);
     }
 }
 
@@ -633,7 +642,7 @@ void GameLayer::delFukidashi(int tag) {
     if (!b) return;
     for (int j = 0; j < 2; ++j) {
         int bubbleTag = tag + (j == 0 ? kBubbleTagOffset : kSecondBubbleTagOffset);
-        b->runAction(later(b, j * 0.05f, [b, bubbleTag] { b->removeChildByTag(bubbleTag); }));
+        inTurn(b, j, [b, bubbleTag] { b->removeChildByTag(bubbleTag); });
     }
 }
 

@@ -2,6 +2,7 @@
 #include "engine/gfx/Sprite.h"
 #include "game/data/RandomSource.h"
 #include "game/data/Util.h"
+#include "game/stage/BirdPlaces.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 
@@ -132,6 +133,92 @@ TEST(RaisedFood, ThreeSmallBirdsOrOneBigSpringTheTrayFiveWithTrapFourteen) {
         EXPECT_TRUE(stage->isRaisedFood());
         EXPECT_EQ(stage->birdsOnRaisedFood(), c.onFood) << c.trap << " " << c.kinds.size();
         EXPECT_EQ(stage->raisedFoodOverloaded(), c.springs) << c.trap << " " << c.kinds.size();
+    }
+}
+
+// Stage 1-1 with food 1 and trap 13 whose tray (the body the trap work builds) at y 230 carries the food.
+GameLayer* openOnTray(StageWorld& world, const std::vector<engine::Vec2>& birds) {
+    world.prepareStage(1, 1, 1, 13);
+    for (const engine::Vec2& at : birds)
+        world.addBird(1, 1, 1, static_cast<int>(at.x), static_cast<int>(at.y));
+    GameLayer* stage = world.open(1, 1);
+    if (!stage) return nullptr;
+    stage->pauseBirds(false);
+    auto* tray = engine::Sprite::createSolid(engine::Size(120, 20), engine::Color3B(200, 200, 200));
+    tray->setPosition(160, 230);
+    stage->field()->addChild(tray, 100, GameLayer::kTrapBodyTag);
+    stage->foodPosChange(true);
+    return stage;
+}
+
+TEST(RaisedFood, BirdsOnItAreDrawnWithTheLiftedFood) {
+    StageWorld world;
+    GameLayer* stage = openOnTray(world, {{160, 200}});
+    ASSERT_NE(stage, nullptr);
+    Birds* bird = birdAt(stage, 1);
+    ASSERT_TRUE(bird->onRaisedFood);
+    world.driver().advance(3);
+    ASSERT_FALSE(bird->flying);
+    stage->birdScaleAdjust(1);
+    EXPECT_EQ(bird->zorder, BirdPlaces::depth(bird->getPositionY()).zorder + 200);
+    EXPECT_FLOAT_EQ(bird->scale, 0.68f);
+    stage->birdZorderAdjust(1);
+    EXPECT_GT(bird->getLocalZOrder(), 150);
+}
+
+TEST(RaisedFood, ABirdStartledOnItsWayThereLandsWithoutWeighingOnIt) {
+    for (bool startle : {false, true}) {
+        StageWorld world;
+        GameLayer* stage = openOnTray(world, {{60, 300}});
+        ASSERT_NE(stage, nullptr) << startle;
+        Birds* bird = birdAt(stage, 1);
+        ASSERT_FALSE(bird->toRaisedFood);
+        bird->stopAllActions();
+        bird->setPosition(60, 600);
+        bird->flying = true;
+        bird->toRaisedFood = true;
+        stage->birdFlyReturn(1);
+        world.driver().advance(0.5);
+        if (startle) stage->birdWarnaway(250);
+        world.driver().advance(5);
+        EXPECT_EQ(bird->onRaisedFood, !startle);
+        EXPECT_EQ(stage->raisedFoodLoad(), startle ? 0 : 1);
+    }
+}
+
+TEST(SpeechBubbles, OneHeartTwoWithThePelletOneDislikeForADisliker) {
+    struct Case {
+        int kind;
+        bool pellet;
+        const char* picture;
+        bool second;
+    };
+    for (const Case& c : {Case{1, false, "heart.png", false}, Case{1, true, "heart.png", true},
+                          Case{2, true, "dislike.png", false}}) {
+        StageWorld world;
+        world.prepareStage(1, 1, 1, 1);
+        world.addBird(1, 1, c.kind, 100, 200);
+        GameLayer* stage = world.open(1, 1);
+        ASSERT_NE(stage, nullptr);
+        stage->pauseBirds(false);
+        if (c.pellet) stage->setPeletOn();
+        Birds* bird = birdAt(stage, 1);
+        stage->setFukidashi(1);
+        auto first = world.driver().info("10000/1/10501");
+        ASSERT_TRUE(first) << c.kind << c.pellet;
+        EXPECT_EQ(first->frame.value_or(""), c.picture);
+        EXPECT_EQ(first->localZ, bird->zorder + 1);
+        EXPECT_FALSE(world.driver().info("10000/1/11501"));
+        world.driver().advance(0.1);
+        auto second = world.driver().info("10000/1/11501");
+        EXPECT_EQ(second.has_value(), c.second) << c.kind << c.pellet;
+        if (second) {
+            EXPECT_EQ(second->localZ, bird->zorder);
+        }
+        stage->delFukidashi(1);
+        EXPECT_FALSE(world.driver().info("10000/1/10501"));
+        world.driver().advance(0.1);
+        EXPECT_FALSE(world.driver().info("10000/1/11501"));
     }
 }
 

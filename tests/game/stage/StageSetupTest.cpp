@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "StageFixture.h"
 #include "engine/core/Node.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
+#include "game/host/HostKeys.h"
+#include "game/host/SimulatedVideo.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 
@@ -81,6 +84,35 @@ TEST_F(StageTest, AVideoThatNeverEndsLapsesAfterAMinute) {
     EXPECT_FALSE(settings::isVideoAd.get());
     // The next stage screen starts normally.
     EXPECT_FALSE(world.open(1, 1)->isVideoAdRunning());
+}
+
+TEST_F(StageTest, AVideoWatchedToTheEndRebuildsTheStageFiveMinutesOn) {
+    world.prepareStage(1, 1, 1);
+    world.addBird(1, 1, 1, 100, 380);
+    HostKeys::simulatedVideo.store(true);
+    // The pretend video is process-wide: no later test may find it watched.
+    struct VideoReset {
+        ~VideoReset() { SimulatedVideo::instance().reset(); }
+    } videoReset;
+    ASSERT_TRUE(SimulatedVideo::instance().start());
+    settings::isVideoAd.store(true);
+    world.driver().clearSounds();
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_TRUE(stage->isVideoAdRunning());
+    EXPECT_TRUE(world.driver().sounds().empty());
+    world.driver().advance(SimulatedVideo::kLengthSeconds + 0.5);
+
+    ASSERT_NE(world.stage(), nullptr);
+    EXPECT_NE(world.stage(), stage);
+    EXPECT_FALSE(world.stage()->isVideoAdRunning());
+    EXPECT_FALSE(settings::isVideoAd.get());
+    const auto& sounds = world.driver().sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "music:backmusic.mp3"), sounds.end());
+    EXPECT_EQ(world.number("SELECT add_minute_sum FROM item_data WHERE item_type=2"), 5);
+    // The rebuilt screen's catch-up moved the bird by the five minutes, then reset them.
+    EXPECT_EQ(world.number("SELECT sum(add_minute) FROM bird_data"), 0);
+    EXPECT_LT(world.number("SELECT pos_y FROM bird_data WHERE no=1"), 380);
 }
 
 TEST_F(StageTest, TouchingABirdShowsItsPanelUntilTheFingerLifts) {
