@@ -9,6 +9,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
 #include "engine/gfx/MessageBox.h"
+#include "engine/gfx/ParticleSystem.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Clock.h"
 #include "engine/svc/Log.h"
@@ -53,6 +54,9 @@ MapLayer* MapLayer::create() {
 
 bool MapLayer::init() {
     Rand48::shared().srand48(static_cast<long>(engine::Clock::instance().now()));
+    // Reading each sparkle once caches its texture before the first area view needs it.
+    for (const char* plist : {"gold.plist", "silver.plist", "tairyou2.plist"})
+        engine::ParticleSystem::create(plist);
     tallScreen_ = engine::Director::instance().getVisibleSize().height == kTallHeight;
     GrowthBeatManager::sendEventId("toppage");
 

@@ -2,6 +2,7 @@
 
 #include "MapWorld.h"
 #include "engine/gfx/MessageBox.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/svc/Clock.h"
 #include "engine/testing/NodeInfo.h"
 #include "game/data/SettingsKeys.h"
@@ -245,6 +246,14 @@ TEST_F(AreaMap, NewPlayerSeesAreaOneOpenAndTheRestLocked) {
     }
     EXPECT_EQ(settings::lastView_place.get(), 0);
     EXPECT_EQ(settings::lastView_map.get(), 1);
+}
+
+TEST_F(AreaMap, OpeningTheMapReadsTheSparklesBeforeAnyAreaView) {
+    auto& textures = engine::TextureCache::instance();
+    for (const char* name : {"particle_sparkle.png", "particle_dot.png"}) textures.removeTextureForKey(name);
+    open();
+    for (const char* name : {"particle_sparkle.png", "particle_dot.png"})
+        EXPECT_TRUE(textures.getTextureForKey(name)) << name;
 }
 
 TEST_F(AreaMap, DoubleTapOnAnAreaBuildsOneAreaView) {
