@@ -29,9 +29,6 @@ constexpr int kBigBirdHeight = 100;
 const engine::Color4B kRed(255, 0, 0, 255);
 const engine::Color4B kBlue(0, 0, 255, 255);
 
-// Between the targets and the status lines.
-constexpr float kStampY = 150;
-
 // The star row sits below the ranking and close buttons, which cover the panel's top corners.
 float starRowY(const engine::Size& panel) {
     return panel.height - 75;
@@ -225,7 +222,7 @@ void StagePopup::fill() {
     addTargets(contents);
     if (stage_.cleared) {
         auto* stamp = frameSprite("stamp_clear.png");
-        stamp->setPosition(16 + stamp->getContentSize().width / 2, kStampY);
+        stamp->setPosition(16, size.height - 90);
         contents->addChild(stamp, 20);
     }
     map_fx::text(contents, "[状況]", 12, {size.width / 2, 110});

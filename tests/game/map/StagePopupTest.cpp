@@ -54,6 +54,30 @@ TEST_F(StagePopupView, GrowsFromTheIconAndShowsStarsConditionAndStatus) {
     EXPECT_FALSE(driver().find("995"));
 }
 
+TEST_F(StagePopupView, OnlyAClearedStageCarriesTheStampAtThePanelsTopLeft) {
+    unlock(1, 1, true);
+    settings::cACtion(1, 1).set(true);
+    unlock(1, 2);
+    auto stamp = [this]() -> std::optional<engine::testing::NodeInfo> {
+        for (engine::Node* node : driver().findAll("995/2100/*/*")) {
+            auto info = engine::testing::NodeInfo::of(node);
+            if (info.frame.value_or("") == "stamp_clear.png") return info;
+        }
+        return std::nullopt;
+    };
+    for (int stage : {1, 2}) {
+        openArea(1);
+        ASSERT_TRUE(driver().tapNode(icon(stage)));
+        driver().advance(0.8);
+        auto found = stamp();
+        EXPECT_EQ(found.has_value(), stage == 1) << stage;
+        if (!found) continue;
+        float top = driver().info("995/2100")->contentSize.height;
+        EXPECT_FLOAT_EQ(found->position.x, 16);
+        EXPECT_FLOAT_EQ(found->position.y, top - 90);
+    }
+}
+
 TEST_F(StagePopupView, GoWritesTheStageAndEntersTheStageScreenThroughTheTileFade) {
     unlock(1, 2);
     openArea(1);
