@@ -84,6 +84,16 @@ TEST_F(MapScenario, AreaViewAreaMapAndStagePopupOnTheWayIntoAStage) {
     run("map.scenario", {"map-area-view.png", "map-area-map.png", "map-stage-popup.png"});
 }
 
+TEST_F(MapScenario, FreshOwnerOpensAreaOneAndReadsTheFirstStage) {
+    // As registration leaves a new owner: no opened area recorded yet, the first-play tutorial on.
+    settings::clearArea_no.set(0);
+    settings::step_no.set(1);
+    settings::silverCoin.set(2000);
+    settings::flush();
+    run("map-fresh.scenario", {"map-fresh-area-map.png", "map-fresh-area-view.png",
+                               "map-fresh-stage-popup.png", "map-fresh-star-detail.png"});
+}
+
 TEST_F(MapScenario, LevelUpAreaCompletionAndTheNextAreaOpening) {
     for (int s = 1; s <= 11; ++s) {
         unlock(1, s, true);
