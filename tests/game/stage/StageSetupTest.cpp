@@ -205,3 +205,50 @@ TEST_F(StageTest, ARequestedVideoIsAwaitedForOneMinuteAfterFiveSeconds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageSeating, FollowsTheClearModeAndTheLimitedKind) {
+    struct Case {
+        const char* mode;
+        const char* terms3;
+        int limitBird;
+        int clearArea;
+        int seats;
+        int ofKind13;
+    };
+    // Stage 1-1 seats kinds "1 2" and one more of either; the clear modes add their birds of kind 2.
+    const Case cases[] = {
+        {"0", "3", 0, 0, 3, 0}, {"1", "3", 0, 0, 4, 0}, {"2", "3", 0, 0, 6, 0},  {"5", "2 4", 0, 0, 5, 0},
+        {"3", "3", 0, 0, 4, 0}, {"4", "", 0, 0, 4, 0},  {"0", "3", 13, 2, 4, 1}, {"0", "3", 13, 1, 3, 0},
+    };
+    for (const Case& c : cases) {
+        StageWorld world;
+        world.exec(std::string("UPDATE stage_about SET clear_terms2='2', clear_terms3='") + c.terms3 +
+                   "', isLastStage='" + c.mode + "', limitBird_no=" + std::to_string(c.limitBird) +
+                   " WHERE area_no=1 AND stage_no=1");
+        settings::clearArea_no.store(c.clearArea);
+        world.prepareStage(1, 1, 1);
+        GameLayer* stage = world.open(1, 1);
+        ASSERT_NE(stage, nullptr) << c.mode;
+        EXPECT_EQ(stage->birdList().size(), static_cast<size_t>(c.seats)) << c.mode << " " << c.limitBird;
+        EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE type=13"), c.ofKind13) << c.mode;
+        // The target bird of mode 1 sits by the food, where no drawn place lies.
+        EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE type=2 AND pos_x=160 AND pos_y=300"),
+                  std::string(c.mode) == "1" ? 1 : 0)
+            << c.mode;
+        EXPECT_EQ(stage->targetKind(), std::string(c.mode) == "1" ? 2 : 0) << c.mode;
+    }
+}
+
+TEST(StageSeating, TheOrdinalCountsOnlyStagesWithBirds) {
+    StageWorld world;
+    for (auto [stageNo, ordinal] : {std::pair{1, 1}, {4, 4}, {6, 5}, {10, 8}}) {
+        world.prepareStage(1, stageNo, 0);
+        GameLayer* stage = world.open(1, stageNo);
+        ASSERT_NE(stage, nullptr) << stageNo;
+        EXPECT_EQ(stage->stageOrdinal(), ordinal) << stageNo;
+    }
+}
+
+}  // namespace
