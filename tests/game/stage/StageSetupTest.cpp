@@ -252,3 +252,46 @@ TEST(StageSeating, TheOrdinalCountsOnlyStagesWithBirds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StageSeating, ReseatsACrowdWithoutTrapAnEventStageShortOfBirdsOrAMissingEventBird) {
+    struct Case {
+        const char* name;
+        int stored;
+        int trap;
+        bool eventStage;
+        bool eventBird;
+        int alive;
+        int ofKind90;
+    };
+    // Stage 1-1 seats three birds (six on the event stage); the event bird of type 1 is of kind 90.
+    const Case cases[] = {
+        {"crowd without trap", 5, 0, false, false, 3, 0},
+        {"one over the sum", 4, 0, false, false, 4, 0},
+        {"crowd with a trap", 5, 1, false, false, 5, 0},
+        {"event stage short of birds", 5, 1, true, false, 6, 0},
+        {"event bird missing", 2, 1, false, true, 4, 1},
+    };
+    for (const Case& c : cases) {
+        StageWorld world;
+        world.prepareStage(1, 1, 1, c.trap);
+        for (int i = 0; i < c.stored; ++i) world.addBird(1, 1, 1, 60 + 30 * i, 300);
+        if (c.eventStage) Util::regEventData(1, 1, 1);
+        if (c.eventBird) {
+            settings::lastEventRegDate.store(StageWorld::kStart);
+            settings::event_appear_time.store(10);
+            settings::event_area_no.store(1);
+            settings::event_stage_no.store(1);
+            settings::event_bird_type.store(1);
+        }
+        GameLayer* stage = world.open(1, 1);
+        ASSERT_NE(stage, nullptr) << c.name;
+        EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE isAlive=1"), c.alive) << c.name;
+        EXPECT_EQ(stage->birdList().size(), static_cast<size_t>(c.alive)) << c.name;
+        EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE isAlive=1 AND type=90"), c.ofKind90)
+            << c.name;
+    }
+}
+
+}  // namespace
