@@ -3,6 +3,7 @@
 
 #include "StageFixture.h"
 #include "engine/core/Node.h"
+#include "engine/testing/NodeInfo.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/HostKeys.h"
@@ -131,6 +132,60 @@ TEST_F(StageTest, TouchingABirdShowsItsPanelUntilTheFingerLifts) {
     EXPECT_EQ(panel->frame.value_or(""), "status_mini.png");
     world.driver().touchUp(inside);
     EXPECT_FALSE(world.driver().info("10000/13501"));
+}
+
+TEST(BirdPanel, ShowsTheKindsFoodsAndValueOnceCaughtAndQuestionMarksBefore) {
+    for (bool caught : {false, true}) {
+        StageWorld world;
+        world.prepareStage(1, 1, 1, 1);
+        world.addBird(1, 1, 1, 100, 200);
+        if (caught) {
+            world.addBird(1, 1, 1, 0, 0);
+            world.exec("UPDATE bird_data SET isAlive=0, isSuccess=1 WHERE no=2");
+        }
+        GameLayer* stage = world.open(1, 1);
+        ASSERT_NE(stage, nullptr);
+        stage->pauseBirds(false);
+        Birds* bird = stage->bird(1);
+        ASSERT_NE(bird, nullptr);
+        bird->stopAllActions();
+        stage->setBirdAbout(1);
+        stage->setBirdAbout(1);
+        auto* panel = stage->field()->getChildByTag(1 + GameLayer::kPanelTagOffset);
+        ASSERT_NE(panel, nullptr);
+        auto info = engine::testing::NodeInfo::of(panel);
+        EXPECT_EQ(info.frame.value_or(""), "status_mini.png");
+        EXPECT_EQ(info.position, engine::Vec2(100, 200 + static_cast<int>(bird->scale * 100)));
+        EXPECT_EQ(info.localZ, bird->zorder + 3000);
+        // Kind 1 eats foods 1, 2 and 5 and is worth 10; a caught kind's centre moves 2 left of 50.
+        float centre = caught ? 48 : 50;
+        std::vector<std::string> icons;
+        std::vector<float> iconXs;
+        std::string label;
+        for (engine::Node* child : panel->getChildren()) {
+            auto part = engine::testing::NodeInfo::of(child);
+            if (part.text) {
+                label = *part.text;
+                EXPECT_EQ(part.position, engine::Vec2(centre, 44));
+            } else if (part.frame == "fether.png") {
+                EXPECT_EQ(part.position, engine::Vec2(centre - 2, 52));
+                EXPECT_FLOAT_EQ(part.rotation, -90);
+                EXPECT_TRUE(part.flippedX);
+                EXPECT_FLOAT_EQ(part.scaleX, 0.32f);
+            } else {
+                icons.push_back(part.frame.value_or(""));
+                iconXs.push_back(part.position.x);
+                EXPECT_EQ(part.position.y, 20);
+                EXPECT_FLOAT_EQ(part.scaleX, caught ? 0.3f : 1.0f);
+            }
+        }
+        using Names = std::vector<std::string>;
+        Names hatena(3, "status_hatena.png");
+        Names foods{"food01.png", "food02.png", "food05.png"};
+        EXPECT_EQ(icons, caught ? foods : hatena);
+        EXPECT_EQ(iconXs, (std::vector<float>{centre - 14, centre + 14, centre + 42}));
+        EXPECT_EQ(label, caught ? "10" : "？");
+    }
 }
 
 }  // namespace
