@@ -132,6 +132,8 @@ std::optional<ServerAnswers::ServerTime> ServerAnswers::serverTime(const std::st
 }
 
 std::optional<int> ServerAnswers::failCount(const std::string& text) {
+    // Only digits, "-", blank and tab may appear: a "+" or a line end means the answer is not the count.
+    if (text.find_first_not_of("0123456789- \t") != std::string::npos) return std::nullopt;
     return strictInt(text);
 }
 

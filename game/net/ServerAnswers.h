@@ -65,7 +65,7 @@ public:
     // a weather number outside 1..4 reads as 1.
     static std::optional<ServerTime> serverTime(const std::string& text);
 
-    // Record upload: the stage's failure count, or nothing.
+    // Record upload: the stage's failure count (blanks or tabs, an optional "-", digits), or nothing.
     static std::optional<int> failCount(const std::string& text);
 
     struct StageRankEntry {

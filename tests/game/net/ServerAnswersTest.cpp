@@ -133,7 +133,10 @@ TEST(ServerAnswers, FailCountNeedsDigits) {
                  {"1-2", std::nullopt},
                  {" \t", std::nullopt},
                  {"-9999x", std::nullopt},
-                 {"3\n<html>", std::nullopt}};
+                 {"3\n<html>", std::nullopt},
+                 {"3\n", std::nullopt},
+                 {"3\r\n", std::nullopt},
+                 {"+3", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(A::failCount(c.body), c.count) << c.body;
 }
 
