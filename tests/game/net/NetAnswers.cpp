@@ -1,15 +1,20 @@
 #include "NetAnswers.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "ScriptedServer.h"
 #include "engine/svc/Clock.h"
+#include "engine/testing/Driver.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/net/OwnerKey.h"
 
 std::string serverTimeAnswer(double offsetSeconds) {
-    std::time_t t = engine::Clock::instance().now() + static_cast<std::time_t>(offsetSeconds);
+    // The driver steps the clock by one frame between making this answer and handing it to the game:
+    // the time the game reads then, so that a second ticking over in that step cannot move the offset.
+    double seen = engine::Clock::instance().nowPrecise() + engine::testing::Driver::kFrameSeconds;
+    std::time_t t = static_cast<std::time_t>(std::floor(seen)) + static_cast<std::time_t>(offsetSeconds);
     std::tm utc = engine::Clock::utc(t);
     char text[40];
     std::snprintf(text, sizeof text, "2,%04d-%02d-%02d %02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1,
