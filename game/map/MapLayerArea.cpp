@@ -327,8 +327,8 @@ void MapLayer::pushAreaBtn(engine::Ref* sender) {
     if (!icon) return;
     map_fx::playEffect("button55.mp3");
     if (settings::step_no.get() == 1) showTutorialPage(8);
-    int area = settings::area_no.get();
-    AreaStages stages = AreaStages::load(area);
+    // The icons belong to the area on show; a completed area has already pointed area_no at the next.
+    AreaStages stages = AreaStages::load(stages_.area());
     engine::Vec2 at =
         icon->getParent() ? icon->getParent()->convertToWorldSpace(icon->getPosition()) : engine::Vec2();
     StagePopup* popup = StagePopup::create(*this, stages, stages.rowOf(icon->getTag()), at);

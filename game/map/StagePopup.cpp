@@ -383,6 +383,7 @@ void StagePopup::close() {
 }
 
 void StagePopup::go() {
+    settings::area_no.set(area_);
     settings::stage_no.set(stage_.stageNo);
     settings::area_x_pos.set(static_cast<int>(iconAt_.x));
     settings::area_y_pos.set(static_cast<int>(iconAt_.y));

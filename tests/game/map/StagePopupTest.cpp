@@ -93,6 +93,32 @@ TEST_F(StagePopupView, GoWritesTheStageAndEntersTheStageScreenThroughTheTileFade
     EXPECT_EQ(driver().mainLayerType(), "GameLayer");
 }
 
+TEST_F(StagePopupView, AfterTheAreaCompletesItsOwnStagesStillOpenAndEnterThisArea) {
+    for (int s = 1; s <= 11; ++s) {
+        unlock(1, s, true);
+        settings::cACtion(1, s).set(s < 11);
+    }
+    settings::clear_(1).store(true);
+    openArea(1);
+    driver().advance(4.2);
+    ASSERT_EQ(settings::area_no.get(), 2);  // the next area is the one to show next
+    ASSERT_TRUE(driver().tapNode("1700/2100/3400/3401"));
+    driver().advance(1.2);
+    ASSERT_TRUE(driver().tapNode("1700/2100/3400/3401"));
+    driver().advance(0.6);
+    ASSERT_FALSE(driver().find("1700"));
+
+    ASSERT_TRUE(driver().tapNode(icon(3)));
+    driver().advance(0.8);
+    bool titled = false;
+    for (engine::Node* node : driver().findAll("995/2100/*/*"))
+        titled = titled || engine::testing::NodeInfo::of(node).text == Util::getStageName(1) + "3";
+    EXPECT_TRUE(titled);
+    ASSERT_TRUE(driver().tapNode("995/2100/3500/3501"));
+    EXPECT_EQ(settings::area_no.get(), 1);
+    EXPECT_EQ(settings::stage_no.get(), 3);
+}
+
 TEST_F(StagePopupView, GateShowsOnlyItsFrameAndHandsOverToTheGatePopup) {
     unlock(1, 5);
     openArea(1);
