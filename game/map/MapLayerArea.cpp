@@ -308,7 +308,8 @@ void MapLayer::expireFood(int stage) {
         foodTimers_.erase(stage);
         if (foodTimers_.empty()) unschedule("changeTimerLabel");
     });
-    execFoodClean(settings::area_no.get());
+    // The skip minutes held are this area's; area_no may already name the next area.
+    execFoodClean(stages_.area());
 }
 
 void MapLayer::execFoodClean(int area) {

@@ -133,6 +133,22 @@ TEST_F(AreaView, FoodTimerCountsUpThenEmptiesTheFoodAfterADay) {
     EXPECT_TRUE(map()->foodTimers().empty());
 }
 
+TEST_F(AreaView, FoodExpiringAfterTheAreaCompletedEmptiesThisAreasFood) {
+    engine::Clock::instance().fixAtLocal("2016-09-05 12:00:30");
+    for (int s = 1; s <= 11; ++s) {
+        unlock(1, s, true);
+        settings::cACtion(1, s).set(s < 11);
+    }
+    Util::updateStageData(1, 3, 2, 1);
+    Util::updateStageData(1, 3, 3, 2);
+    settings::clear_(1).store(true);
+    engine::Clock::instance().fixAtLocal(kStart);
+    openArea(1);
+    driver().advance(60.5);
+    ASSERT_EQ(settings::area_no.get(), 2);
+    EXPECT_EQ(number("SELECT food_no FROM stage_data WHERE area_no=1 AND stage_no=3"), 0);
+}
+
 TEST_F(AreaView, TimeSkipOnTheFoodBringsTheEndForward) {
     engine::Clock::instance().fixAtLocal("2016-09-05 13:30:30");
     unlock(1, 1);
