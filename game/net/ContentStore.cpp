@@ -72,11 +72,7 @@ bool ContentStore::store(int fileno, const std::string& name, int type, const st
         engine::log("content file %s could not be written", name.c_str());
         return false;
     }
-    if (MasterImport::isMasterFile(name)) {
-        if (!MasterImport::run(fileno, name)) return false;
-    } else {
-        DB::setisDLCheck(fileno, 1);
-    }
+    if (!MasterImport::isMasterFile(name)) DB::setisDLCheck(fileno, 1);
     if (type == kAtlas) engine::SpriteFrameCache::instance().removeSpriteFramesFromFile(path);
     if (type == kPicture) {
         engine::TextureCache::instance().removeTextureForKey(name);

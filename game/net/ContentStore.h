@@ -19,7 +19,8 @@ public:
     static void loadStoredAtlases();
     // A picture must be a PNG and an atlas a property list before it is kept.
     static bool looksComplete(int type, const std::string& bytes);
-    // Writes the file (atomically) and marks it stored, importing master files in the same step;
-    // the engine's caches forget the old version. False, with the row still pending, on failure.
+    // Writes the file (atomically) and the engine's caches forget the old version. Any file but a master
+    // file is marked stored; a master file stays pending until its import marks it. False, with the row
+    // still pending, on failure.
     static bool store(int fileno, const std::string& name, int type, const std::string& bytes);
 };

@@ -8,6 +8,7 @@
 #include "engine/svc/Clock.h"
 #include "engine/svc/Log.h"
 #include "game/data/DB.h"
+#include "game/data/MasterImport.h"
 #include "game/data/Rand48.h"
 #include "game/data/Util.h"
 #include "game/net/ContentStore.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr int kPending = 0;
+constexpr int kEveryFile = 2;
 constexpr float kBarWidth = 164;
 constexpr float kBarHeight = 8;
 constexpr float kBarStartScale = 0.1f;
@@ -39,6 +41,14 @@ engine::Label* text(const std::string& s, float size, const engine::Color4B& col
     label->setTextColor(color);
     return label;
 }
+
+// The import each master file runs, chosen by its exact name.
+const std::pair<const char*, void (DownloadFile::*)()> kImports[] = {
+    {"bird_kinds.csv", &DownloadFile::updateAboutDB}, {"stage.csv", &DownloadFile::updateStageDB},
+    {"trap.csv", &DownloadFile::updateTrapDB},        {"food.csv", &DownloadFile::updateFoodDB},
+    {"level.csv", &DownloadFile::updateLevelDB},      {"gacha_prize.csv", &DownloadFile::updatePrizeDB},
+    {"block.csv", &DownloadFile::updateBlockDB},
+};
 
 void backToTitle() {
     engine::Director::instance().replaceScene(IntroLayer::createScene());
@@ -173,8 +183,42 @@ void DownloadFile::onFile(const engine::HttpResponse& response) {
     } else {
         int fileno = Util::toInt(response.tag);
         TextRow row = DB::getdlData(fileno);
-        if (row.size() > kRowType)
-            ContentStore::store(fileno, row[kRowName], Util::toInt(row[kRowType]), response.body);
+        if (row.size() > kRowType &&
+            ContentStore::store(fileno, row[kRowName], Util::toInt(row[kRowType]), response.body)) {
+            for (const auto& [name, import] : kImports)
+                if (row[kRowName] == name) (this->*import)();
+        }
     }
     scheduleOnce([this](float) { dlstart(); }, kStepSeconds, "dlstart");
+}
+
+void DownloadFile::importMaster(const std::string& name) {
+    for (const auto& row : DB::getdlDataList(kEveryFile)) {
+        if (row.size() > kListName && row[kListName] == name) {
+            MasterImport::run(Util::toInt(row[kListFileno]), name);
+            return;
+        }
+    }
+}
+
+void DownloadFile::updateAboutDB() {
+    importMaster("bird_kinds.csv");
+}
+void DownloadFile::updateStageDB() {
+    importMaster("stage.csv");
+}
+void DownloadFile::updateTrapDB() {
+    importMaster("trap.csv");
+}
+void DownloadFile::updateFoodDB() {
+    importMaster("food.csv");
+}
+void DownloadFile::updateLevelDB() {
+    importMaster("level.csv");
+}
+void DownloadFile::updatePrizeDB() {
+    importMaster("gacha_prize.csv");
+}
+void DownloadFile::updateBlockDB() {
+    importMaster("block.csv");
 }

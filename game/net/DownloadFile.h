@@ -33,12 +33,23 @@ public:
     void get_downloadfile(int fileno, const std::string& filename, int filetype);
     static void IntToString(std::string& buffer, int n);
 
+    // The master imports, one per master file: the table is renewed from the stored copy and the
+    // file marked stored in one step; a failed import leaves both as they were.
+    void updateAboutDB();
+    void updateStageDB();
+    void updateTrapDB();
+    void updateFoodDB();
+    void updateLevelDB();
+    void updatePrizeDB();
+    void updateBlockDB();
+
     int total() const { return total_; }
     int done() const { return done_; }
 
 private:
     void buildPopup();
     void onFile(const engine::HttpResponse& response);
+    void importMaster(const std::string& name);
     void showCount();
     engine::Node* bar() const;
 
