@@ -151,12 +151,14 @@ void GameLayer::placeFoodUnits() {
     if (rewound) settings::isUseMagic.store(false);
     for (const IntRow& unit : Util::getItemData(2)) {
         if (unit.size() < 7 || unit[3] != area_ || unit[4] != stage_) continue;
+        // A pellet that lay on the food while the player was away called a bird every minute, so it is
+        // on before the catch-up's arrival attempts.
+        bool pellet = foodNo_ != 0 && unit[6] != 0;
+        if (pellet) setPeletOn();
         if (!rewound) catchUp();
         if (foodNo_ == 0) {
             Util::deleteFoodData(area_, stage_, 2);
             lastFoodNo_ = unit[2];
-        } else if (unit[6] != 0) {
-            setPeletOn();
         }
     }
 }

@@ -61,6 +61,22 @@ TEST(CatchUp, ABackwardClockCatchesUpNothingAndAnUnreadableDateStaysCapped) {
     EXPECT_EQ(openAfter(0, "not a date").arrivalAttempts, 480);
 }
 
+TEST(CatchUp, APelletOnTheFoodBringsABirdEveryMinuteAwayUpToTwenty) {
+    for (bool pellet : {false, true}) {
+        StageWorld world;
+        world.prepareStage(1, 1, 1, 1);  // with a trap set, the crowd is kept rather than reseated
+        if (pellet) Util::setPelet(1, 1);
+        for (int i = 0; i < 4; ++i) world.addBird(1, 1, 1, 60 + 40 * i, 260, secondsAgo(30 * 60));
+        // No rnd(50) draw is 0: only the pellet brings birds.
+        RandomSource::setRandumHook([](double bound) { return bound == 50 ? 1 : 0; });
+        GameLayer* stage = world.open(1, 1);
+        ASSERT_NE(stage, nullptr);
+        EXPECT_EQ(stage->isPeletOn(), pellet);
+        EXPECT_EQ(world.number("SELECT count(*) FROM bird_data WHERE isAlive=1"),
+                  pellet ? GameLayer::kMaxLiveBirds : 4);
+    }
+}
+
 TEST(CatchUp, SkippedMinutesAreAddedOnceAndThenReset) {
     StageWorld world;
     world.prepareStage(1, 1, 1);
