@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "StageFixture.h"
 #include "game/data/RandomSource.h"
 #include "game/data/Util.h"
@@ -90,6 +92,33 @@ TEST_F(Arrival, AQuietTickOnlyStoresALiveTickFliesInAfterShowingUpOffScreen) {
     EXPECT_EQ(bird->getOpacity(), 0);
     world.driver().advance(0.2);
     EXPECT_EQ(bird->getOpacity(), 255);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, GroundPlacesComeFromTheTablesOfTheirZone) {
+    world.prepareStage(1, 1, 1);
+    GameLayer* stage = world.open(1, 1);
+    ASSERT_NE(stage, nullptr);
+    struct Zone {
+        int zone;
+        float lowest, highest;
+    };
+    for (const Zone& z : {Zone{1, 155, 360}, Zone{2, 200, 280}, Zone{3, 160, 200}, Zone{7, 155, 360}}) {
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (int i = 0; i < 400; ++i) {
+            engine::Vec2 p = stage->birdPosition(z.zone);
+            EXPECT_EQ(static_cast<int>(p.x) % 30, 0) << p.x;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        EXPECT_EQ(minX, 30) << z.zone;
+        EXPECT_EQ(maxX, 270) << z.zone;
+        EXPECT_EQ(minY, z.lowest) << z.zone;
+        EXPECT_EQ(maxY, z.highest) << z.zone;
+    }
 }
 
 }  // namespace
