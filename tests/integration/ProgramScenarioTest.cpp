@@ -27,7 +27,9 @@ TEST(ProgramScenario, FirstStartScenarioReachesTheMapAndTakesItsScreenshots) {
     std::string dir = std::string(pattern) + "/";
     {
         RealServer server(dir);
-        ASSERT_TRUE(server.start());
+        // The rate limit stays on, but the headless run passes virtual time many times faster than a
+        // player: the whole content download falls into one second, so the burst must outlast it.
+        ASSERT_TRUE(server.start("rate_limit_burst = 1000\n"));
         std::string command = "cd '" + dir +
                               "' && '" BIRDS_GAME_BIN "' --headless --scenario '" BIRDS_SOURCE_DIR
                               "/tests/integration/first_start.scenario' --server '" +
