@@ -87,6 +87,54 @@ TEST_F(Behaviour, LikersAboveTheFoodNeverWalkUpDislikersBelow250NeverWalkDown) {
     }
 }
 
+TEST_F(Behaviour, ABirdAtThreeSixtyMayWalkEitherWayBeyondItAlwaysLeft) {
+    ASSERT_NE(openWith({{2, {200, 300}}}), nullptr);
+    stage->pauseBirds(false);
+    struct Case {
+        float x;
+        int sideDraw;  // rnd(2) of the direction, where it is drawn
+        bool right;
+    };
+    for (const Case& c : {Case{360, 0, true}, Case{360, 1, false}, Case{360.5f, 0, false}}) {
+        Birds* bird = birdAt(stage, 1);
+        bird->stopAllActions();
+        bird->setPosition(c.x, 300);
+        // n = 5; then the side draw (skipped beyond 360, so it becomes the vertical n); then no vertical
+        // move.
+        RandomSource::setRandumHook(RandomSource::scripted({5, c.sideDraw, 0, 0, 0}));
+        stage->birdRunaway(1);
+        EXPECT_EQ(stored(1).x > c.x, c.right) << c.x << " " << c.sideDraw;
+    }
+}
+
+TEST(TreeHops, ACautionOneBirdAlwaysHopsACautionFiveOneHalfOfTheTime) {
+    for (int caution : {1, 5}) {
+        StageWorld world;
+        world.exec("UPDATE bird_about SET caution='" + std::to_string(caution) + "' WHERE bNo=27");
+        world.prepareStage(6, 1, 8, 1);
+        world.addBird(6, 1, 27, 167, 425);
+        GameLayer* stage = world.open(6, 1);
+        ASSERT_NE(stage, nullptr);
+        stage->pauseBirds(false);
+        Birds* bird = birdAt(stage, 1);
+        int hops = 0;
+        const int tries = 400;
+        for (int i = 0; i < tries; ++i) {
+            bird->stopAllActions();
+            bird->setPosition(167, 425);
+            bird->flying = false;
+            bird->jumping = true;
+            stage->birdJumpToTree(1);
+            if (bird->flying) ++hops;
+        }
+        // Food 8 is liked, so a row-5 bird always aims one row down.
+        if (caution == 1)
+            EXPECT_EQ(hops, tries);
+        else
+            EXPECT_NEAR(hops, tries / 2, tries / 8);
+    }
+}
+
 TEST_F(Behaviour, AWalkAcrossAnObstacleIsCancelled) {
     ASSERT_NE(openWith({{1, {100, 170}}}), nullptr);
     stage->pauseBirds(false);

@@ -136,6 +136,24 @@ TEST(CatchUp, DriftFollowsCautionAndFood) {
     }
 }
 
+TEST(CatchUp, TheClearTargetIsNotLeftAboveTwoNinety) {
+    for (bool target : {false, true}) {
+        StageWorld world;
+        world.exec(std::string("UPDATE stage_about SET isLastStage='") + (target ? "1" : "0") +
+                   "', clear_terms2='1' WHERE area_no=1 AND stage_no=1");
+        world.prepareStage(1, 1, 1, 1);
+        world.addBird(1, 1, 1, 100, 400, secondsAgo(60));
+        RandomSource::setRandumHook(RandomSource::scripted({2}));
+        world.open(1, 1);
+        int y = world.number("SELECT pos_y FROM bird_data WHERE no=1");
+        // One minute at caution 3: 400 - 20 = 380, which only the target kind leaves for a middle place.
+        if (target)
+            EXPECT_LE(y, 280);
+        else
+            EXPECT_EQ(y, 380);
+    }
+}
+
 TEST(CatchUp, ABirdAtOneEightyCountsAsLowAndStartsNervous) {
     StageWorld world;
     world.prepareStage(1, 1, 1);
