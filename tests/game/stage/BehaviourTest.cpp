@@ -336,3 +336,22 @@ TEST_F(Behaviour, FeathersAndEggsAreCountedFromTheirRowsWhateverTheirTags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpeechBubbles, OnlyOnAStageWithFood) {
+    for (int food : {0, 1}) {
+        StageWorld world;
+        world.prepareStage(1, 1, food, 1);
+        world.addBird(1, 1, 1, 100, 300);
+        GameLayer* stage = world.open(1, 1);
+        ASSERT_NE(stage, nullptr);
+        Birds* bird = birdAt(stage, 1);
+        bird->standing = true;
+        RandomSource::setRandumHook([](double) { return 0; });
+        stage->birdUpdate(0.5f);
+        EXPECT_EQ(world.driver().info("10000/1/10501").has_value(), food != 0) << food;
+    }
+}
+
+}  // namespace
