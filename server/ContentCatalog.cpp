@@ -66,7 +66,7 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
     ContentCatalog catalog;
     catalog.dir_ = dir;
     std::ifstream manifest(dir + "/manifest.csv");
-    if (!manifest) std::printf("content: no manifest in %s, the download list is empty\n", dir.c_str());
+    if (!manifest) catalog.note("content: no manifest in " + dir + ", the download list is empty");
     std::string line;
     std::set<int> filenos;
     std::vector<Entry> entries;
@@ -86,11 +86,11 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
         }
         if (!fileno || !type || !ver || *fileno < 1 || *fileno > 1000000 || *type < 1 || *type > 3 ||
             *ver < 0 || !isSafeName(f[1]) || filenos.count(static_cast<int>(*fileno))) {
-            std::printf("content: manifest line skipped: %s\n", line.c_str());
+            catalog.note("content: manifest line skipped: " + line);
             continue;
         }
         if (!catalog.filePath(*type != 3, f[1])) {
-            std::printf("content: %s is listed but missing, left out\n", f[1].c_str());
+            catalog.note("content: " + f[1] + " is listed but missing, left out");
             continue;
         }
         filenos.insert(static_cast<int>(*fileno));
@@ -124,6 +124,7 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
             continue;
         catalog.eventStages_.push_back({static_cast<int>(area), static_cast<int>(stage)});
     }
-    std::printf("content: %zu files listed, %zu event stages\n", entries.size(), catalog.eventStages_.size());
+    catalog.note("content: " + std::to_string(entries.size()) + " files listed, " +
+                 std::to_string(catalog.eventStages_.size()) + " event stages");
     return catalog;
 }

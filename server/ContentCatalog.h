@@ -30,9 +30,13 @@ public:
     const std::vector<Stage>& eventStages() const { return eventStages_; }
     // Path of a servable file, or nothing when the name is unsafe or the file is missing.
     std::optional<std::string> filePath(bool hd, const std::string& name) const;
+    // What loading found, for the log: printed after the address line, which must come first.
+    const std::vector<std::string>& loadNotes() const { return notes_; }
 
 private:
     std::string dir_;
     std::string downloadList_ = "0";
     std::vector<Stage> eventStages_;
+    std::vector<std::string> notes_;
+    void note(std::string line) { notes_.push_back(std::move(line)); }
 };

@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("listening %s:%d\n", options->host.c_str(), port);
+    for (const auto& line : content.loadNotes()) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 
     std::thread stopper([&] {

@@ -85,15 +85,12 @@ ServerProcess::ServerProcess(const std::string& configText) {
     close(pipeFds[1]);
     outFd_ = pipeFds[0];
 
-    // The first line names the port; everything after it is drained so the server never blocks on a
-    // full pipe.
+    // The first line names the port (scripts read only that line, so nothing may come before it);
+    // everything after it is drained so the server never blocks on a full pipe.
     std::string line;
-    while (readLine(line)) {
+    if (readLine(line)) {
         lines_.push_back(line);
-        if (line.rfind("listening 127.0.0.1:", 0) == 0) {
-            port_ = std::atoi(line.c_str() + line.rfind(':') + 1);
-            break;
-        }
+        if (line.rfind("listening 127.0.0.1:", 0) == 0) port_ = std::atoi(line.c_str() + line.rfind(':') + 1);
     }
     reader_ = std::thread([this] {
         std::string l;
