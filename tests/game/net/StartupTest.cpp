@@ -305,10 +305,14 @@ TEST_F(StartupTest, SixthReloadDeletesAllContentFirst) {
     DB::regdlData(27, "level.csv", 3, 1);
     DB::setisDLCheck(27, 1);
     DB::regdlData(1, "bg01_01.png", 1, 1);
+    // A row from an older list whose name leads out of the data folder: the row goes, the file stays.
+    ASSERT_TRUE(files.writeStringToFile("keep", root_ + "outside.txt"));
+    DB::regdlData(3, "../outside.txt", 3, 1);
     settings::reload_count.store(6);
     restart();
     EXPECT_FALSE(files.isFileExist(dataFile("level.csv")));
     EXPECT_FALSE(files.isFileExist(dataFile("bg01_01.png")));
+    EXPECT_EQ(readFile(root_ + "outside.txt"), "keep");
     EXPECT_EQ(sql("SELECT count(*) FROM dl_data"), "0");
     EXPECT_EQ(settings::reload_count.get(), 0);
     ASSERT_TRUE(settled());
