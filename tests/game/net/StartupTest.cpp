@@ -336,6 +336,9 @@ TEST_F(StartupTest, AgreeingAsARegisteredOwnerStillPreparesTheStoredContent) {
     DB::setisDLCheck(14, 1);
     DB::regdlData(29, "trap.csv", 3, 1);
     DB::setisDLCheck(29, 1);
+    // And a stored picture whose file has gone.
+    DB::regdlData(30, "gone.png", 1, 1);
+    DB::setisDLCheck(30, 1);
     engine::SpriteFrameCache::instance().removeSpriteFrames();
     restart();
     ASSERT_TRUE(driver_.find("994"));
@@ -344,6 +347,7 @@ TEST_F(StartupTest, AgreeingAsARegisteredOwnerStillPreparesTheStoredContent) {
     EXPECT_EQ(settings::version.get(), 111);
     EXPECT_TRUE(engine::SpriteFrameCache::instance().getSpriteFrameByName("bird001_1.png"));
     EXPECT_EQ(sql("SELECT isDL FROM dl_data WHERE fileno = 29"), "0");
+    EXPECT_EQ(sql("SELECT isDL FROM dl_data WHERE fileno = 30"), "0");
     EXPECT_EQ(sql("SELECT isDL FROM dl_data WHERE fileno = 14"), "1");
     EXPECT_EQ(server_.bodiesOf("datadl.php").size(), 1u);
 }
