@@ -142,17 +142,22 @@ int ServerProcess::stop() {
     kill(pid_, SIGTERM);
     int status = 0;
     int code = -1;
-    for (int i = 0; i < 100; ++i) {
+    bool exited = false;
+    for (int i = 0; i < 100 && !exited; ++i) {
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            pid_ = -1;
-            return code;
+            exited = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
+    if (!exited) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+    }
     pid_ = -1;
+    // The reader ends at the pipe's end; joining it makes the log complete before anyone reads it.
+    if (reader_.joinable()) reader_.join();
     return code;
 }
 
