@@ -14,6 +14,9 @@ bool SimulatedVideo::isOffered() const {
 }
 
 bool SimulatedVideo::start() {
+    // A request always forgets the last video: an earlier one watched to the end must not count
+    // as this one.
+    startedAt_.reset();
     if (!isOffered()) {
         engine::log("rewarded video: none on this host");
         return false;

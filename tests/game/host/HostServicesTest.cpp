@@ -96,6 +96,13 @@ TEST_F(HostTest, RewardedVideoExistsOnlyWhenSimulated) {
     EXPECT_TRUE(AppPlatform::isMovieEnd()) << "stays watched until the next video";
     AppPlatform::showMovie();
     EXPECT_FALSE(AppPlatform::isMovieEnd());
+    driver_.advance(5);
+
+    // Once the video is no longer offered, a new request must not inherit the last one's end.
+    HostKeys::simulatedVideo.store(false);
+    AppPlatform::showMovie();
+    driver_.advance(5);
+    EXPECT_FALSE(AppPlatform::isMovieEnd());
 }
 
 TEST_F(HostTest, ShareSavesPictureAndTextThenReportsSuccess) {
