@@ -185,8 +185,8 @@ void DownloadFile::onFile(const engine::HttpResponse& response) {
         TextRow row = DB::getdlData(fileno);
         if (row.size() > kRowType &&
             ContentStore::store(fileno, row[kRowName], Util::toInt(row[kRowType]), response.body)) {
-            for (const auto& [name, import] : kImports)
-                if (row[kRowName] == name) (this->*import)();
+            for (const auto& [name, update] : kImports)
+                if (row[kRowName] == name) (this->*update)();
         }
     }
     scheduleOnce([this](float) { dlstart(); }, kStepSeconds, "dlstart");
