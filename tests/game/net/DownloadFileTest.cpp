@@ -6,6 +6,7 @@
 #include "NetAnswers.h"
 #include "ScriptedServer.h"
 #include "engine/gfx/SpriteFrameCache.h"
+#include "engine/gfx/TextureCache.h"
 #include "engine/svc/FileUtils.h"
 #include "game/data/DB.h"
 #include "game/data/SettingsKeys.h"
@@ -137,6 +138,26 @@ TEST_F(DownloadFileTest, ReDownloadedAtlasReplacesItsFrames) {
     frame = engine::SpriteFrameCache::instance().getSpriteFrameByName("netframe.png");
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->getRectInPixels().size.width, 4);
+}
+
+TEST_F(DownloadFileTest, ReDownloadedPictureReplacesItsCachedTexture) {
+    answerHealthyChecks(server_);
+    server_.answer("datadl.php", "0,60,netpic.png,1,2");
+    server_.answer("dl/hd/netpic.png", contentFile("dl/hd/bg_stageselect01.png"));
+    openSettings();
+    makeRegisteredOwner();
+    engine::FileUtils::instance().writeStringToFile(contentFile("dl/hd/bg01_01.png"), dataFile("netpic.png"));
+    DB::regdlData(60, "netpic.png", 1, 1);
+    DB::setisDLCheck(60, 1);
+    launch();
+    auto& textures = engine::TextureCache::instance();
+    ASSERT_TRUE(textures.addImage(dataFile("netpic.png")));
+    EXPECT_EQ(textures.addImage(dataFile("netpic.png"))->getPixelsWide(), 640);
+
+    ASSERT_TRUE(advanceUntilScene("DownloadFile", 3));
+    countersUntilTitle();
+    ASSERT_TRUE(textures.addImage(dataFile("netpic.png")));
+    EXPECT_EQ(textures.addImage(dataFile("netpic.png"))->getPixelsWide(), 1280);
 }
 
 TEST_F(DownloadFileTest, NothingPendingReturnsAtOnceAndUnsafeRowsAreNeverFetched) {
