@@ -15,25 +15,12 @@ float longestDuration(const std::vector<FiniteTimeAction*>& actions) {
     for (auto* a : actions) longest = std::max(longest, a->getDuration());
     return longest;
 }
-std::vector<FiniteTimeAction*> clones(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
-    std::vector<FiniteTimeAction*> out;
-    for (auto& a : actions) out.push_back(static_cast<FiniteTimeAction*>(a->clone()));
-    return out;
-}
 }  // namespace
 
 // --- Sequence ---
 
-Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions) {
-    return makeAutoreleased<Sequence>(actions);
-}
-
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions) : FiniteTimeAction(totalDuration(actions)) {
-    for (auto* a : actions) {
-        adopt(a);
-        actions_.emplace_back(a);
-    }
-}
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& actions)
+    : ActionGroup(totalDuration(actions), actions) {}
 
 void Sequence::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -60,22 +47,10 @@ void Sequence::stop() {
     if (current_ < actions_.size()) actions_[current_]->stop();
 }
 
-Action* Sequence::clone() const {
-    return createWithList(clones(actions_));
-}
-
 // --- Spawn ---
 
-Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
-    return makeAutoreleased<Spawn>(actions);
-}
-
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions) : FiniteTimeAction(longestDuration(actions)) {
-    for (auto* a : actions) {
-        adopt(a);
-        actions_.emplace_back(a);
-    }
-}
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& actions)
+    : ActionGroup(longestDuration(actions), actions) {}
 
 void Spawn::startWithTarget(Node* target) {
     Action::startWithTarget(target);
@@ -98,10 +73,6 @@ bool Spawn::isDone() const {
 void Spawn::stop() {
     for (auto& a : actions_)
         if (!a->isDone()) a->stop();
-}
-
-Action* Spawn::clone() const {
-    return createWithList(clones(actions_));
 }
 
 // --- Repeat ---

@@ -8,58 +8,65 @@
 
 namespace engine {
 
-// Runs its actions one after the other. Sequence::create(a, b, c) or with a trailing nullptr;
-// nullptr entries are skipped.
-class Sequence : public FiniteTimeAction {
+// Holds the actions of a Sequence or a Spawn, which differ only in how they run them.
+// Group::create(a, b, c) or with a trailing nullptr; nullptr entries are skipped.
+template <class Group>
+class ActionGroup : public FiniteTimeAction {
 public:
     template <class... Actions>
-    static Sequence* create(Actions... actions) {
+    static Group* create(Actions... actions) {
         std::vector<FiniteTimeAction*> list;
         (add(list, actions), ...);
         return createWithList(list);
     }
-    static Sequence* createWithList(const std::vector<FiniteTimeAction*>& actions);
+    static Group* createWithList(const std::vector<FiniteTimeAction*>& actions) {
+        return makeAutoreleased<Group>(actions);
+    }
+    Action* clone() const override {
+        std::vector<FiniteTimeAction*> copies;
+        for (auto& a : actions_) copies.push_back(static_cast<FiniteTimeAction*>(a->clone()));
+        return createWithList(copies);
+    }
+
+protected:
+    ActionGroup(float duration, const std::vector<FiniteTimeAction*>& actions) : FiniteTimeAction(duration) {
+        for (auto* a : actions) {
+            adopt(a);
+            actions_.emplace_back(a);
+        }
+    }
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
+
+private:
+    static void add(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) {
+        if (a) list.push_back(a);
+    }
+    static void add(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+};
+
+// Runs its actions one after the other.
+class Sequence : public ActionGroup<Sequence> {
+public:
     explicit Sequence(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return current_ >= actions_.size(); }
     void stop() override;
-    Action* clone() const override;
 
 private:
-    static void add(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) {
-        if (a) list.push_back(a);
-    }
-    static void add(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
 };
 
 // Runs its actions at the same time; done when the longest is.
-class Spawn : public FiniteTimeAction {
+class Spawn : public ActionGroup<Spawn> {
 public:
-    template <class... Actions>
-    static Spawn* create(Actions... actions) {
-        std::vector<FiniteTimeAction*> list;
-        (add(list, actions), ...);
-        return createWithList(list);
-    }
-    static Spawn* createWithList(const std::vector<FiniteTimeAction*>& actions);
     explicit Spawn(const std::vector<FiniteTimeAction*>& actions);
 
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override;
     void stop() override;
-    Action* clone() const override;
-
-private:
-    static void add(std::vector<FiniteTimeAction*>& list, FiniteTimeAction* a) {
-        if (a) list.push_back(a);
-    }
-    static void add(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
 };
 
 // Runs `action` `times` times.

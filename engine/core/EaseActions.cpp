@@ -35,32 +35,14 @@ void EaseRate::stop() {
     if (!inner_->isDone()) inner_->stop();
 }
 
-EaseIn* EaseIn::create(FiniteTimeAction* action, float rate) {
-    return action ? makeAutoreleased<EaseIn>(action, rate) : nullptr;
-}
-Action* EaseIn::clone() const {
-    return create(static_cast<FiniteTimeAction*>(inner_->clone()), rate_);
-}
 float EaseIn::ease(float t) const {
     return std::pow(t, rate_);
 }
 
-EaseOut* EaseOut::create(FiniteTimeAction* action, float rate) {
-    return action ? makeAutoreleased<EaseOut>(action, rate) : nullptr;
-}
-Action* EaseOut::clone() const {
-    return create(static_cast<FiniteTimeAction*>(inner_->clone()), rate_);
-}
 float EaseOut::ease(float t) const {
     return std::pow(t, 1 / rate_);
 }
 
-EaseInOut* EaseInOut::create(FiniteTimeAction* action, float rate) {
-    return action ? makeAutoreleased<EaseInOut>(action, rate) : nullptr;
-}
-Action* EaseInOut::clone() const {
-    return create(static_cast<FiniteTimeAction*>(inner_->clone()), rate_);
-}
 float EaseInOut::ease(float t) const {
     t *= 2;
     if (t < 1) return 0.5f * std::pow(t, rate_);

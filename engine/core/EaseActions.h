@@ -25,33 +25,40 @@ private:
     bool done_ = false;
 };
 
-// t^rate: starts slowly.
-class EaseIn : public EaseRate {
+// Gives each easing its own create and clone; only the curve differs between them.
+template <class Curve>
+class EaseWith : public EaseRate {
 public:
-    static EaseIn* create(FiniteTimeAction* action, float rate);
-    EaseIn(FiniteTimeAction* action, float rate) : EaseRate(action, rate) {}
-    Action* clone() const override;
+    static Curve* create(FiniteTimeAction* action, float rate) {
+        return action ? makeAutoreleased<Curve>(action, rate) : nullptr;
+    }
+    Action* clone() const override { return create(static_cast<FiniteTimeAction*>(inner_->clone()), rate_); }
+
+protected:
+    using EaseRate::EaseRate;
+};
+
+// t^rate: starts slowly.
+class EaseIn : public EaseWith<EaseIn> {
+public:
+    EaseIn(FiniteTimeAction* action, float rate) : EaseWith(action, rate) {}
 
 protected:
     float ease(float t) const override;
 };
 
 // t^(1/rate): ends slowly.
-class EaseOut : public EaseRate {
+class EaseOut : public EaseWith<EaseOut> {
 public:
-    static EaseOut* create(FiniteTimeAction* action, float rate);
-    EaseOut(FiniteTimeAction* action, float rate) : EaseRate(action, rate) {}
-    Action* clone() const override;
+    EaseOut(FiniteTimeAction* action, float rate) : EaseWith(action, rate) {}
 
 protected:
     float ease(float t) const override;
 };
 
-class EaseInOut : public EaseRate {
+class EaseInOut : public EaseWith<EaseInOut> {
 public:
-    static EaseInOut* create(FiniteTimeAction* action, float rate);
-    EaseInOut(FiniteTimeAction* action, float rate) : EaseRate(action, rate) {}
-    Action* clone() const override;
+    EaseInOut(FiniteTimeAction* action, float rate) : EaseWith(action, rate) {}
 
 protected:
     float ease(float t) const override;

@@ -19,17 +19,6 @@ DelayTime* DelayTime::create(float duration) {
     return makeAutoreleased<DelayTime>(duration);
 }
 
-MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    return makeAutoreleased<MoveTo>(duration, position);
-}
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = target->getPosition();
-}
-void MoveTo::update(float t) {
-    target_->setPosition(start_ + (end_ - start_) * t);
-}
-
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return makeAutoreleased<MoveBy>(duration, delta);
 }
@@ -39,6 +28,14 @@ void MoveBy::startWithTarget(Node* target) {
 }
 void MoveBy::update(float t) {
     target_->setPosition(start_ + delta_ * t);
+}
+
+MoveTo* MoveTo::create(float duration, const Vec2& position) {
+    return makeAutoreleased<MoveTo>(duration, position);
+}
+void MoveTo::startWithTarget(Node* target) {
+    MoveBy::startWithTarget(target);
+    delta_ = end_ - start_;
 }
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
@@ -86,26 +83,9 @@ ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
     return makeAutoreleased<ScaleBy>(duration, factorX, factorY);
 }
 void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    startX_ = target->getScaleX();
-    startY_ = target->getScaleY();
-}
-void ScaleBy::update(float t) {
-    target_->setScale(lerp(startX_, startX_ * fx_, t), lerp(startY_, startY_ * fy_, t));
-}
-
-RotateTo* RotateTo::create(float duration, float degrees) {
-    return makeAutoreleased<RotateTo>(duration, degrees);
-}
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    start_ = std::fmod(target->getRotation(), 360.f);
-    diff_ = std::fmod(end_, 360.f) - start_;
-    if (diff_ > 180) diff_ -= 360;
-    if (diff_ < -180) diff_ += 360;
-}
-void RotateTo::update(float t) {
-    target_->setRotation(start_ + diff_ * t);
+    ScaleTo::startWithTarget(target);
+    endX_ = startX_ * fx_;
+    endY_ = startY_ * fy_;
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -117,6 +97,17 @@ void RotateBy::startWithTarget(Node* target) {
 }
 void RotateBy::update(float t) {
     target_->setRotation(start_ + delta_ * t);
+}
+
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return makeAutoreleased<RotateTo>(duration, degrees);
+}
+void RotateTo::startWithTarget(Node* target) {
+    RotateBy::startWithTarget(target);
+    start_ = std::fmod(start_, 360.f);
+    delta_ = std::fmod(end_, 360.f) - start_;
+    if (delta_ > 180) delta_ -= 360;
+    if (delta_ < -180) delta_ += 360;
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {

@@ -17,20 +17,6 @@ protected:
     void update(float) override {}
 };
 
-class MoveTo : public ActionInterval {
-public:
-    static MoveTo* create(float duration, const Vec2& position);
-    MoveTo(float duration, const Vec2& position) : ActionInterval(duration), end_(position) {}
-    void startWithTarget(Node* target) override;
-    Action* clone() const override { return create(duration_, end_); }
-
-protected:
-    void update(float t) override;
-
-private:
-    Vec2 start_, end_;
-};
-
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
@@ -40,9 +26,19 @@ public:
 
 protected:
     void update(float t) override;
+    Vec2 start_, delta_;
+};
+
+// A MoveBy whose delta is known once the start is.
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float duration, const Vec2& position);
+    MoveTo(float duration, const Vec2& position) : MoveBy(duration, Vec2()), end_(position) {}
+    void startWithTarget(Node* target) override;
+    Action* clone() const override { return create(duration_, end_); }
 
 private:
-    Vec2 start_, delta_;
+    Vec2 end_;
 };
 
 // `jumps` parabolic hops of `height` while moving by `delta`.
@@ -84,41 +80,22 @@ public:
 
 protected:
     void update(float t) override;
-
-private:
     float startX_ = 1, startY_ = 1, endX_, endY_;
 };
 
-// Multiplies the scale by the factor over the duration.
-class ScaleBy : public ActionInterval {
+// Multiplies the scale by the factor over the duration: a ScaleTo whose end is known once the
+// start is.
+class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float factor);
     static ScaleBy* create(float duration, float factorX, float factorY);
     ScaleBy(float duration, float factorX, float factorY)
-        : ActionInterval(duration), fx_(factorX), fy_(factorY) {}
+        : ScaleTo(duration, 1, 1), fx_(factorX), fy_(factorY) {}
     void startWithTarget(Node* target) override;
     Action* clone() const override { return create(duration_, fx_, fy_); }
 
-protected:
-    void update(float t) override;
-
 private:
-    float startX_ = 1, startY_ = 1, fx_, fy_;
-};
-
-// Turns the shorter way to the angle (degrees, clockwise).
-class RotateTo : public ActionInterval {
-public:
-    static RotateTo* create(float duration, float degrees);
-    RotateTo(float duration, float degrees) : ActionInterval(duration), end_(degrees) {}
-    void startWithTarget(Node* target) override;
-    Action* clone() const override { return create(duration_, end_); }
-
-protected:
-    void update(float t) override;
-
-private:
-    float start_ = 0, end_, diff_ = 0;
+    float fx_, fy_;
 };
 
 class RotateBy : public ActionInterval {
@@ -130,9 +107,19 @@ public:
 
 protected:
     void update(float t) override;
+    float start_ = 0, delta_;
+};
+
+// Turns the shorter way to the angle (degrees, clockwise).
+class RotateTo : public RotateBy {
+public:
+    static RotateTo* create(float duration, float degrees);
+    RotateTo(float duration, float degrees) : RotateBy(duration, 0), end_(degrees) {}
+    void startWithTarget(Node* target) override;
+    Action* clone() const override { return create(duration_, end_); }
 
 private:
-    float start_ = 0, delta_;
+    float end_;
 };
 
 class FadeTo : public ActionInterval {
