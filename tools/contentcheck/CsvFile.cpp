@@ -16,6 +16,19 @@ std::optional<CsvFile> CsvFile::read(const std::string& path) {
     return parse(slash == std::string::npos ? path : path.substr(slash + 1), text.str());
 }
 
+std::optional<CsvFile> CsvFile::open(const std::string& dir, const std::string& name, Report& report) {
+    auto file = read(dir + "/" + name);
+    if (!file) report.fail(name, 0, "file is missing or unreadable");
+    return file;
+}
+
+std::optional<CsvFile> CsvFile::openTable(const std::string& dir, const std::string& name, Report& report) {
+    auto file = open(dir, name, report);
+    if (file && file->hasLineFeed())
+        report.fail(name, 0, "holds line feeds; lines must end in a carriage return alone");
+    return file;
+}
+
 CsvFile CsvFile::parse(const std::string& name, const std::string& text) {
     CsvFile file;
     file.name_ = name;

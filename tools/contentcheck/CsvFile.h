@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/contentcheck/Report.h"
+
 namespace contentcheck {
 
 // One data line of a file, with its 1-based line number for messages.
@@ -19,6 +21,10 @@ class CsvFile {
 public:
     static std::optional<CsvFile> read(const std::string& path);
     static CsvFile parse(const std::string& name, const std::string& text);
+    // Reads dir/name for a rule; a missing or unreadable file is reported.
+    static std::optional<CsvFile> open(const std::string& dir, const std::string& name, Report& report);
+    // As open, for a table whose lines must end in a carriage return alone.
+    static std::optional<CsvFile> openTable(const std::string& dir, const std::string& name, Report& report);
 
     const std::string& name() const { return name_; }
     const std::vector<std::string>& header() const { return header_; }

@@ -12,13 +12,8 @@ namespace {
 // import would skip or misread are reported.
 void loadTable(const std::string& dir, const char* name, size_t columns, Report& report,
                const std::function<void(const CsvRow&, RowReader&)>& take) {
-    const auto file = CsvFile::read(dir + "/" + name);
-    if (!file) {
-        report.fail(name, 0, "file is missing or unreadable");
-        return;
-    }
-    if (file->hasLineFeed())
-        report.fail(name, 0, "holds line feeds; lines must end in a carriage return alone");
+    const auto file = CsvFile::openTable(dir, name, report);
+    if (!file) return;
     if (file->header().empty()) report.fail(name, 0, "has no header line");
     if (file->rows().empty()) report.fail(name, 0, "has no data rows");
     for (const auto& row : file->rows()) {

@@ -30,13 +30,8 @@ void ResourceRules::check() {
 }
 
 void ResourceRules::checkTutorial() {
-    const auto file = CsvFile::read(dir_ + "/" + kTutorial);
-    if (!file) {
-        report_.fail(kTutorial, 0, "file is missing or unreadable");
-        return;
-    }
-    if (file->hasLineFeed())
-        report_.fail(kTutorial, 0, "holds line feeds; lines must end in a carriage return alone");
+    const auto file = CsvFile::openTable(dir_, kTutorial, report_);
+    if (!file) return;
     std::map<int, const CsvRow*> pages;
     for (const auto& row : file->rows()) {
         const auto no = fields::integer(row.fields.empty() ? std::string() : row.fields[0]);
@@ -77,11 +72,8 @@ void ResourceRules::checkTutorial() {
 }
 
 void ResourceRules::checkAboutGame() {
-    const auto file = CsvFile::read(dir_ + "/" + kAboutGame);
-    if (!file) {
-        report_.fail(kAboutGame, 0, "file is missing or unreadable");
-        return;
-    }
+    const auto file = CsvFile::open(dir_, kAboutGame, report_);
+    if (!file) return;
     // Line breaks inside a page body survive because rows end at carriage
     // returns; a line feed right after one would start the next title.
     if (file->hasCrLf()) report_.fail(kAboutGame, 0, "a line feed follows a carriage return");
