@@ -13,31 +13,24 @@ std::string RowReader::text(size_t column) const {
     return column < row_.fields.size() ? row_.fields[column] : std::string();
 }
 
+template <class T>
+T RowReader::checked(std::optional<T> value, size_t column, const char* what, const char* expected) {
+    if (value) return *value;
+    fail(what, "\"" + text(column) + "\" is not " + expected);
+    return T{};
+}
+
 int RowReader::integer(size_t column, const char* what) {
-    const auto value = fields::integer(text(column));
-    if (!value) {
-        fail(what, "\"" + text(column) + "\" is not a whole number");
-        return 0;
-    }
-    return *value;
+    return checked(fields::integer(text(column)), column, what, "a whole number");
 }
 
 double RowReader::real(size_t column, const char* what) {
-    const auto value = fields::real(text(column));
-    if (!value) {
-        fail(what, "\"" + text(column) + "\" is not a number");
-        return 0;
-    }
-    return *value;
+    return checked(fields::real(text(column)), column, what, "a number");
 }
 
 std::vector<int> RowReader::list(size_t column, const char* what) {
-    const auto values = fields::intList(text(column));
-    if (!values) {
-        fail(what, "\"" + text(column) + "\" is not a list of numbers separated by single spaces");
-        return {};
-    }
-    return *values;
+    return checked(fields::intList(text(column)), column, what,
+                   "a list of numbers separated by single spaces");
 }
 
 }  // namespace contentcheck

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
 
 private:
     void fail(const char* what, const std::string& problem);
+    // The read value, or after reporting that the field is not `expected`, the empty one.
+    template <class T>
+    T checked(std::optional<T> value, size_t column, const char* what, const char* expected);
 
     std::string file_;
     const CsvRow& row_;
