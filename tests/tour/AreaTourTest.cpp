@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "StageFixture.h"
+#include "engine/backend/Image.h"
+#include "engine/core/Node.h"
+#include "engine/testing/NodeInfo.h"
+#include "game/stage/Birds.h"
+#include "game/stage/GameLayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kScreenWidth = 320;
+constexpr float kScreenHeight = 568;
+constexpr int kPixelsPerPoint = 2;
+
+bool onScreen(const engine::Vec2& point) {
+    return point.x >= 0 && point.x <= kScreenWidth && point.y >= 0 && point.y <= kScreenHeight;
+}
+
+bool whollyOnScreen(const engine::Rect& box) {
+    return box.size.width > 0 && onScreen(box.origin) && onScreen(engine::Vec2(box.getMaxX(), box.getMaxY()));
+}
+
+class AreaTour : public ::testing::TestWithParam<int> {
+protected:
+    std::optional<engine::Image> shot() {
+        std::string path = world.path() + "shot.png";
+        if (!world.driver().screenshot(path)) return std::nullopt;
+        return engine::loadImageFile(path);
+    }
+
+    // Pixels inside `box` (design points, y up) that differ between two shots.
+    static int changedPixels(const engine::Image& a, const engine::Image& b, const engine::Rect& box) {
+        int changed = 0;
+        int left = std::max(0, static_cast<int>(box.origin.x * kPixelsPerPoint));
+        int right = std::min(a.width, static_cast<int>(box.getMaxX() * kPixelsPerPoint) + 1);
+        int top = std::max(0, static_cast<int>((kScreenHeight - box.getMaxY()) * kPixelsPerPoint));
+        int bottom =
+            std::min(a.height, static_cast<int>((kScreenHeight - box.origin.y) * kPixelsPerPoint) + 1);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (!std::equal(a.pixel(x, y), a.pixel(x, y) + 3, b.pixel(x, y))) ++changed;
+        return changed;
+    }
+
+    // Pixels of the picture that `node` accounts for: shot with it against shot without it.
+    int drawnPixels(engine::Node* node, const engine::Rect& box) {
+        auto with = shot();
+        node->setVisible(false);
+        auto without = shot();
+        node->setVisible(true);
+        return with && without ? changedPixels(*with, *without, box) : 0;
+    }
+
+    // The share of a bird a player sees: its pixels in the full picture against its pixels with every
+    // other thing on the field hidden (trees, food and other birds can cover it).
+    double seenShare(engine::Node* field, engine::Node* bird, const engine::Rect& box) {
+        int seen = drawnPixels(bird, box);
+        std::vector<engine::Node*> hidden;
+        for (engine::Node* child : field->getChildren())
+            if (child != bird && child->isVisible()) {
+                child->setVisible(false);
+                hidden.push_back(child);
+            }
+        int whole = drawnPixels(bird, box);
+        for (engine::Node* child : hidden) child->setVisible(true);
+        return whole > 0 ? static_cast<double>(seen) / whole : 0;
+    }
+
+    StageWorld world;
+};
+
+// The first stage of the area with food laid, after three minutes of play: the area's field fills the
+// screen, its birds stand on it where a player sees them, and in the night forest the trees stand with
+// a bird perched in them in sight. The screenshot, the node tree and a line per bird (tag, frame,
+// position, share seen) stay in <build>/tour for a look.
+TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
+    const int area = GetParam();
+    world.prepareStage(area, 1, 1);
+    GameLayer* stage = world.open(area, 1);
+    ASSERT_NE(stage, nullptr);
+    world.driver().advance(180);
+
+    const std::string shots = std::string(BIRDS_BUILD_DIR) + "/tour/";
+    fs::create_directories(shots);
+    const std::string name = shots + "area" + std::to_string(area);
+    EXPECT_TRUE(world.driver().screenshot(name + ".png"));
+    std::ofstream(name + ".json") << world.driver().dumpTree().dump(1);
+
+    char fieldPicture[16];
+    std::snprintf(fieldPicture, sizeof fieldPicture, "bg%02d_01.png", area);
+    auto field = world.driver().info("10000");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->frame.value_or(""), fieldPicture);
+    EXPECT_TRUE(field->shown);
+    EXPECT_TRUE(field->worldBoundingBox.containsPoint(engine::Vec2(0, 0)) &&
+                field->worldBoundingBox.containsPoint(engine::Vec2(kScreenWidth, kScreenHeight)))
+        << "the field leaves part of the screen bare";
+
+    auto food = world.driver().info("10000/520");
+    ASSERT_TRUE(food);
+    EXPECT_TRUE(food->shown);
+    EXPECT_TRUE(whollyOnScreen(food->worldBoundingBox));
+
+    std::ofstream birds(name + "-birds.txt");
+    int inSight = 0;
+    int perchedInSight = 0;
+    for (size_t i = 1; i <= stage->birdList().size(); ++i) {
+        const int tag = static_cast<int>(i);
+        auto bird = world.driver().info("10000/" + std::to_string(tag));
+        if (!bird) continue;
+        const engine::Rect& box = bird->worldBoundingBox;
+        bool drawn = bird->shown && bird->opacity > 0;
+        double share = drawn ? seenShare(stage->field(), stage->bird(tag), box) : 0;
+        bool perched = stage->bird(tag)->inTree && stage->retTreeYPosNum(tag) != 0;
+        birds << "10000/" << tag << ' ' << bird->frame.value_or("-") << " at " << bird->position.x << ','
+              << bird->position.y << " z " << bird->localZ
+              << (whollyOnScreen(box) ? " on screen" : " off screen") << (perched ? " perched" : "")
+              << " seen " << static_cast<int>(share * 100) << "%\n";
+        if (!whollyOnScreen(box) || share < 0.5) continue;
+        ++inSight;
+        if (perched) ++perchedInSight;
+    }
+    EXPECT_GT(inSight, 0) << "no bird wholly on screen and at least half in sight";
+
+    if (area == 6) {
+        for (int tag = GameLayer::kTreeTag; tag < GameLayer::kTreeTag + 4; ++tag) {
+            auto tree = world.driver().info("10000/" + std::to_string(tag));
+            ASSERT_TRUE(tree) << tag;
+            EXPECT_EQ(tree->frame.value_or(""), "tree.png");
+            EXPECT_TRUE(tree->shown);
+            EXPECT_GT(tree->worldBoundingBox.size.width, 0);
+        }
+        EXPECT_GT(perchedInSight, 0) << "no bird perched in a tree in sight";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryArea, AreaTour, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Area" + std::to_string(info.param);
+                         });
+
+}  // namespace
