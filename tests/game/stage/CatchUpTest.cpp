@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "StageFixture.h"
 #include "game/data/RandomSource.h"
@@ -151,6 +152,30 @@ TEST(CatchUp, TheClearTargetIsNotLeftAboveTwoNinety) {
             EXPECT_LE(y, 280);
         else
             EXPECT_EQ(y, 380);
+    }
+}
+
+TEST(CatchUp, BirdsByTheScreenEdgesComeBackOnAMinuteAwayFarOnesOnlyAfterFive) {
+    const std::set<int> field = {30, 60, 90, 120, 150, 180, 210, 240, 270};
+    struct Case {
+        int x;
+        double away;
+        std::set<int> expected;
+    };
+    // Walks carry birds past the edges; the catch-up sets anything within -50 … 350 back on the field,
+    // while birds further out stay out for the first five minutes.
+    const Case cases[] = {
+        {325, 60, field},          {-26, 60, field},  {350, 60, field},
+        {-50, 60, field},          {325, 30, {325}},  {400, 120, {320, 350, 380}},
+        {-80, 120, {0, -30, -60}}, {400, 300, field}, {-80, 300, field},
+    };
+    for (const Case& c : cases) {
+        StageWorld world;
+        world.prepareStage(1, 1, 1);
+        world.addBird(1, 1, 1, c.x, 260, secondsAgo(c.away));
+        world.open(1, 1);
+        int x = world.number("SELECT pos_x FROM bird_data WHERE no=1");
+        EXPECT_TRUE(c.expected.count(x)) << "from x " << c.x << " after " << c.away << " s: " << x;
     }
 }
 
