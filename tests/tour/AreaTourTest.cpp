@@ -124,7 +124,7 @@ TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
         birds << "10000/" << tag << ' ' << bird->frame.value_or("-") << " at " << bird->position.x << ','
               << bird->position.y << " z " << bird->localZ
               << (whollyOnScreen(box) ? " on screen" : " off screen") << (perched ? " perched" : "")
-              << " seen " << static_cast<int>(share * 100) << "%\n";
+              << (drawn ? "" : " not drawn") << " seen " << static_cast<int>(share * 100) << "%\n";
         if (!whollyOnScreen(box) || share < 0.5) continue;
         ++inSight;
         if (perched) ++perchedInSight;
