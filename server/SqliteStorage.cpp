@@ -82,9 +82,16 @@ std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
 SqliteStorage::SqliteStorage(std::string path, std::unique_ptr<SqliteConnection> writer)
     : path_(std::move(path)), writer_(std::move(writer)) {
     checkpointer_ = std::thread([this] { checkpointLoop(); });
+    catchWriter_ = std::thread([this] { catchWriterLoop(); });
 }
 
 SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stopWriting_ = true;
+    }
+    queueFilled_.notify_all();
+    catchWriter_.join();
     {
         std::lock_guard<std::mutex> lock(checkpointMutex_);
         stopping_ = true;
@@ -161,25 +168,33 @@ bool SqliteStorage::renameOwner(int ownerNo, const std::string& nickname, std::t
 }
 
 std::optional<int> SqliteStorage::recordCatch(int ownerNo, const CatchRecord& r, long week, std::time_t now) {
-    PendingCatch mine{ownerNo, &r, week, now, std::nullopt};
+    PendingCatch mine{ownerNo, &r, week, now, std::nullopt, false, {}};
     std::unique_lock<std::mutex> lock(queueMutex_);
+    if (stopWriting_) return std::nullopt;
     queue_.push_back(&mine);
-    while (!mine.done) {
-        if (committing_) {
-            queueDone_.wait(lock);
-            continue;
-        }
-        committing_ = true;
-        std::vector<PendingCatch*> batch;
+    queueFilled_.notify_one();
+    mine.answered.wait(lock, [&] { return mine.done; });
+    return mine.failCount;
+}
+
+void SqliteStorage::catchWriterLoop() {
+    std::vector<PendingCatch*> batch;
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+        queueFilled_.wait(lock, [&] { return stopWriting_ || !queue_.empty(); });
+        // Uploads still queued at shutdown are written before the thread ends.
+        if (queue_.empty()) return;
         batch.swap(queue_);
         lock.unlock();
         commitCatches(batch);
         lock.lock();
-        for (PendingCatch* p : batch) p->done = true;
-        committing_ = false;
-        queueDone_.notify_all();
+        // Each waiter is woken alone: a broadcast would wake every waiting upload to check its flag.
+        for (PendingCatch* p : batch) {
+            p->done = true;
+            p->answered.notify_one();
+        }
+        batch.clear();
     }
-    return mine.failCount;
 }
 
 void SqliteStorage::commitCatches(std::vector<PendingCatch*>& batch) {

@@ -33,8 +33,9 @@ private:
     void releaseReader(std::unique_ptr<SqliteConnection> connection);
     std::vector<RankRow> rankRows(SqliteStatement& statement);
 
-    // Uploads that arrive while a commit runs are written together by the next commit, so one sync of
-    // the log serves many requests. Each waits until its own outcome is known.
+    // Uploads go to one writer thread, which keeps the writer connection's pages hot in its own core's
+    // cache. Uploads that arrive while a commit runs are written together by the next commit, so one
+    // write of the log serves many requests. Each waits until its own outcome is known.
     struct PendingCatch {
         int ownerNo;
         const CatchRecord* record;
@@ -42,13 +43,16 @@ private:
         std::time_t now;
         std::optional<int> failCount;
         bool done = false;
+        std::condition_variable answered;
     };
+    void catchWriterLoop();
     void commitCatches(std::vector<PendingCatch*>& batch);
     std::optional<int> writeCatch(const PendingCatch& p);
     std::mutex queueMutex_;
-    std::condition_variable queueDone_;
+    std::condition_variable queueFilled_;
     std::vector<PendingCatch*> queue_;
-    bool committing_ = false;
+    bool stopWriting_ = false;
+    std::thread catchWriter_;
 
     std::string path_;
     std::mutex writerMutex_;
