@@ -34,10 +34,7 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (Timer& t : timers_)
-        if (t.target == target) t.dead = true;
-    for (Update& u : updates_)
-        if (u.target == target) u.dead = true;
+    forTarget(target, [](auto& entry) { entry.dead = true; });
     purge();
 }
 
@@ -59,17 +56,11 @@ void Scheduler::unscheduleUpdate(const void* target) {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    for (Timer& t : timers_)
-        if (t.target == target) t.paused = true;
-    for (Update& u : updates_)
-        if (u.target == target) u.paused = true;
+    forTarget(target, [](auto& entry) { entry.paused = true; });
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    for (Timer& t : timers_)
-        if (t.target == target) t.paused = false;
-    for (Update& u : updates_)
-        if (u.target == target) u.paused = false;
+    forTarget(target, [](auto& entry) { entry.paused = false; });
 }
 
 void Scheduler::update(float dt) {

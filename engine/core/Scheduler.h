@@ -59,6 +59,14 @@ private:
         bool dead = false;
     };
     void purge();
+    // Applies `change` to every timer and update hook of the target.
+    template <class Change>
+    void forTarget(const void* target, Change change) {
+        for (Timer& t : timers_)
+            if (t.target == target) change(t);
+        for (Update& u : updates_)
+            if (u.target == target) change(u);
+    }
 
     std::vector<Timer> timers_;
     std::vector<Update> updates_;

@@ -13,7 +13,20 @@ SpriteFrame* pictureNamed(const std::string& name) {
     if (!FileUtils::instance().fullPathForFilename(name).empty()) {
         if (Texture* texture = TextureCache::instance().addImage(name)) return SpriteFrame::create(texture);
     }
-    return SpriteFrameCache::instance().getSpriteFrameByName(name);
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
+    if (!frame) log("sprite: no picture or frame %s", name.c_str());
+    return frame;
+}
+
+SpriteFrame* frameNamed(const std::string& name) {
+    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
+    if (!frame) log("sprite: no frame %s", name.c_str());
+    return frame;
+}
+
+SpriteFrame* givenFrame(SpriteFrame* frame) {
+    if (!frame) log("sprite: no frame given");
+    return frame;
 }
 
 }  // namespace
@@ -24,15 +37,15 @@ Sprite* Sprite::create() {
     return sprite;
 }
 
-Sprite* Sprite::create(const std::string& fileName) {
-    SpriteFrame* frame = pictureNamed(fileName);
-    if (!frame) {
-        log("sprite: no picture or frame %s", fileName.c_str());
-        return nullptr;
-    }
+Sprite* Sprite::createShowing(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return nullptr;
     Sprite* sprite = create();
-    sprite->show(frame, fileName);
+    sprite->show(frame, name);
     return sprite;
+}
+
+Sprite* Sprite::create(const std::string& fileName) {
+    return createShowing(pictureNamed(fileName), fileName);
 }
 
 Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
@@ -42,24 +55,11 @@ Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame) {
-        log("sprite: no frame given");
-        return nullptr;
-    }
-    Sprite* sprite = create();
-    sprite->show(frame, "");
-    return sprite;
+    return createShowing(givenFrame(frame), "");
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
-    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
-    if (!frame) {
-        log("sprite: no frame %s", frameName.c_str());
-        return nullptr;
-    }
-    Sprite* sprite = create();
-    sprite->show(frame, frameName);
-    return sprite;
+    return createShowing(frameNamed(frameName), frameName);
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
@@ -67,9 +67,7 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
         log("sprite: no texture given");
         return nullptr;
     }
-    Sprite* sprite = create();
-    sprite->show(SpriteFrame::create(texture), texture->getKey());
-    return sprite;
+    return createShowing(SpriteFrame::create(texture), texture->getKey());
 }
 
 Sprite* Sprite::createSolid(const Size& size, const Color3B& color) {
@@ -85,33 +83,22 @@ void Sprite::show(SpriteFrame* frame, const std::string& name) {
     setContentSize(frame->getOriginalSize());
 }
 
-bool Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame) {
-        log("sprite: no frame given");
-        return false;
-    }
-    show(frame, "");
+bool Sprite::showFound(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return false;
+    show(frame, name);
     return true;
+}
+
+bool Sprite::setSpriteFrame(SpriteFrame* frame) {
+    return showFound(givenFrame(frame), "");
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {
-    SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(frameName);
-    if (!frame) {
-        log("sprite: no frame %s", frameName.c_str());
-        return false;
-    }
-    show(frame, frameName);
-    return true;
+    return showFound(frameNamed(frameName), frameName);
 }
 
 bool Sprite::setTexture(const std::string& fileName) {
-    SpriteFrame* frame = pictureNamed(fileName);
-    if (!frame) {
-        log("sprite: no picture or frame %s", fileName.c_str());
-        return false;
-    }
-    show(frame, fileName);
-    return true;
+    return showFound(pictureNamed(fileName), fileName);
 }
 
 void Sprite::setTexture(Texture* texture) {

@@ -53,7 +53,11 @@ protected:
     friend T* makeAutoreleased(Args&&... args);
 
 private:
+    // A new sprite showing the frame; nullptr when there is none (its lookup has logged why).
+    static Sprite* createShowing(SpriteFrame* frame, const std::string& name);
     void show(SpriteFrame* frame, const std::string& name);
+    // Shows the frame when there is one; false otherwise (its lookup has logged why).
+    bool showFound(SpriteFrame* frame, const std::string& name);
 
     RefPtr<SpriteFrame> frame_;
     std::string pictureName_;
