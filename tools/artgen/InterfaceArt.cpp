@@ -163,12 +163,12 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
              [](Painter& p) { p.button(0, 0, 230, 56, hex(0xfff0c8)); });
     addFrame(out, "parts", "button_item.png", 110, 110,
              [](Painter& p) { p.panel(0, 0, 110, 110, hex(0xffffff), pal::kOrange); });
-    addFrame(out, "parts", "button_return.png", 44, 44, [](Painter& p) {
-        p.circle(22, 22, 20, pal::kOrange, 2.0);
+    addFrame(out, "parts", "button_return.png", 38, 38, [](Painter& p) {
+        p.circle(19, 19, 17.5, pal::kOrange, 2.0);
         p.save();
-        p.translate(44, 0);
+        p.translate(38, 0);
         p.scale(-1, 1);
-        drawArrowRight(p, 44, 44, hex(0xffffff));
+        drawArrowRight(p, 38, 38, hex(0xffffff));
         p.restore();
     });
     addFrame(out, "parts", "button_share.png", 50, 50, [](Painter& p) {

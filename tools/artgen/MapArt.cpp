@@ -94,21 +94,29 @@ void drawAreaIcon(Painter& p, int area, const std::string& name) {
     p.text(name, 60, 56.5, 13, pal::kInk, 96);
 }
 
+// An ordinary stage icon carries its number 12 pt below the centre (14 pt bold), so its mark keeps to
+// the face above y 23 of 40; the last stage has no number and keeps the whole face.
 void drawStageIcon(Painter& p, double w, double h, Rgba c, int state, bool last) {
     const double r = w / 2 - 2;
     p.circle(w / 2, h / 2 + 1.5, r, hex(0x000000, 0.18), 0);
     p.circle(w / 2, h / 2, r, c, 2.0);
     p.circle(w / 2 - r * 0.3, h / 2 - r * 0.35, r * 0.25, hex(0xffffff, 0.45), 0);
+    // The mark's box: left, top, width, height.
+    const double mx = last ? 0 : w * 0.25, my = last ? 0 : h * 0.1;
+    const double mw = last ? w : w * 0.5, mh = last ? h : h * 0.47;
+    p.save();
+    p.translate(mx, my);
     if (state == 0) {
-        p.save();
-        p.translate(w * 0.3, h * 0.26);
-        drawLock(p, w * 0.4, h * 0.46);
-        p.restore();
+        const double lw = last ? mw * 0.4 : mw * 0.7, lh = last ? mh * 0.46 : mh * 0.85;
+        p.translate((mw - lw) / 2, last ? mh * 0.26 : mh * 0.08);
+        drawLock(p, lw, lh);
     } else if (state == 2) {
-        p.star(w / 2, h / 2, r * 0.6, r * 0.26, pal::kYellow, 1.4);
+        const double outer = last ? r * 0.6 : mh * 0.5;
+        p.star(mw / 2, mh / 2 + (last ? 0 : outer * 0.1), outer, outer * 0.43, pal::kYellow, 1.4);
     } else {
-        drawGenericBird(p, w, h, hex(0xffffff));
+        drawGenericBird(p, mw, mh, hex(0xffffff));
     }
+    p.restore();
     if (last) p.star(w / 2, 6, 6, 2.6, pal::kGold, 1.2);
 }
 
@@ -151,10 +159,12 @@ void addMapArt(Catalogue& out, const ContentData& data) {
     });
     addFrame(out, "parts", "stageicon_base.png", 46, 16,
              [](Painter& p) { p.ellipse(23, 8, 21, 6.5, hex(0x000000, 0.2), 0); });
-    addFrame(out, "parts", "stageicon_star1.png", 16, 16,
-             [](Painter& p) { p.star(8, 8.5, 7.5, 3.2, pal::kGold, 1.2); });
-    addFrame(out, "parts", "stageicon_star2.png", 16, 16,
-             [](Painter& p) { p.star(8, 8.5, 7.5, 3.2, hex(0xd8d0c8), 1.2); });
+    // The star row of the first stage (55, 194) lies 28 below its icon, just above the back button at
+    // (26, 139): stars of 14 and a button of 38 keep a point apart.
+    addFrame(out, "parts", "stageicon_star1.png", 14, 14,
+             [](Painter& p) { p.star(7, 7.5, 6.6, 2.8, pal::kGold, 1.1); });
+    addFrame(out, "parts", "stageicon_star2.png", 14, 14,
+             [](Painter& p) { p.star(7, 7.5, 6.6, 2.8, hex(0xd8d0c8), 1.1); });
     addFrame(out, "parts", "stageicon_food.png", 26, 20, [](Painter& p) {
         p.ellipse(13, 14, 12, 5, pal::kWood, 1.4);
         p.circle(9, 9, 3.5, hex(0x4a3a34), 0.8);

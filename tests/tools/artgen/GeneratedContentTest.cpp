@@ -167,6 +167,16 @@ TEST_F(GeneratedContentTest, PicturesFitWhereTheScreensPutThem) {
     EXPECT_GE(sizes_["trap01_3.png"].w, 80) << "the trigger must show 40 points at x 323";
     EXPECT_LT(sizes_["trap19_4.png"].w, 70);
     for (int rank = 1; rank <= 5; ++rank) EXPECT_LT(sizes_[format("gacha_egg%d.png", rank)].w, 66);
+    // On the area view at rest (background from x 0), no stage's star row, 28 below its icon and 20
+    // apart, may run into the back button at (26, 568/2 - 145).
+    const Size star = sizes_["stageicon_star1.png"], back = sizes_["button_return.png"];
+    for (const auto& row : GeneratedContent::csv(master("stage.csv"))) {
+        if (row.at(3) == "0") continue;  // gates carry no stars
+        const double x = std::atof(row.at(13).c_str()), y = std::atof(row.at(14).c_str()) - 28;
+        const bool apartX = x - 20 - star.w / 2 >= 26 + back.w / 2 || x + 20 + star.w / 2 <= 26 - back.w / 2;
+        const bool apartY = y - star.h / 2 >= 139 + back.h / 2 || y + star.h / 2 <= 139 - back.h / 2;
+        EXPECT_TRUE(apartX || apartY) << "stars of stage " << row.at(0) << "-" << row.at(1);
+    }
     for (const auto& row : GeneratedContent::csv(master("trap.csv"))) {
         const int no = std::atoi(row.at(0).c_str()), type = std::atoi(row.at(2).c_str());
         if (type != 2 && type != 3 && type != 7) continue;
