@@ -29,9 +29,9 @@ constexpr int kBigBirdHeight = 100;
 const engine::Color4B kRed(255, 0, 0, 255);
 const engine::Color4B kBlue(0, 0, 255, 255);
 
-// The star row sits below the ranking and close buttons, which cover the panel's top corners.
+// Level with the ranking and close buttons in the top corners, between them.
 float starRowY(const engine::Size& panel) {
-    return panel.height - 75;
+    return panel.height - 30;
 }
 
 std::string birdPicture(int kind) {

@@ -25,7 +25,6 @@ const Labelled kButtons[] = {
     {"button_decide.png", 150, 48, 0xe8604c, "決定"},
     {"button_itemchange1.png", 110, 36, 0xf59a3c, "エサ"},
     {"button_itemchange2.png", 110, 36, 0x4f9fd8, "罠"},
-    {"button_ranking.png", 110, 40, 0x9a7ad0, "ランキング"},
     {"button_kiyaku.png", 200, 44, 0x4f9fd8, "利用規約"},
     {"button_privacy.png", 200, 44, 0x4f9fd8, "プライバシーポリシー"},
     {"button_doui.png", 110, 44, 0x7cc25a, "同意する"},
@@ -158,6 +157,13 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
         p.circle(18, 18, 16, pal::kRed, 2.0);
         p.line(11, 11, 25, 25, hex(0xffffff), 3.5);
         p.line(25, 11, 11, 25, hex(0xffffff), 3.5);
+    });
+    // The stage popup puts it in the panel's top-left corner beside star 1 (40 wide, 47 left of the
+    // centre of a 270 panel, from x 68): a crown over a small label keeps it within 54.
+    addFrame(out, "parts", "button_ranking.png", 54, 40, [](Painter& p) {
+        p.button(0, 0, 54, 40, hex(0x9a7ad0));
+        drawCrown(p, 27, 13, 17, pal::kGold);
+        p.text("ランキング", 27, 28.5, 10, hex(0xffffff), 46, true);
     });
     addFrame(out, "parts", "button_select.png", 230, 56,
              [](Painter& p) { p.button(0, 0, 230, 56, hex(0xfff0c8)); });

@@ -33,6 +33,18 @@ TEST_F(StagePopupView, GrowsFromTheIconAndShowsStarsConditionAndStatus) {
     EXPECT_FLOAT_EQ(panel->worldPosition.y, 284);
     EXPECT_TRUE(driver().info("995/2100/3300")->visible);
     EXPECT_TRUE(driver().info("995/2100/3500")->visible);
+    // The stars stand 30 below the panel's top, 47 apart, clear of the ranking and close buttons in the
+    // corners beside them.
+    const engine::Size panelSize = panel->contentSize;
+    for (int j = 1; j <= 3; ++j) {
+        auto star = driver().info("995/2100/*/3600/" + std::to_string(j));
+        EXPECT_FLOAT_EQ(star->position.x, panelSize.width / 2 + 47 * (j - 2)) << j;
+        EXPECT_FLOAT_EQ(star->position.y, panelSize.height - 30) << j;
+    }
+    EXPECT_LE(driver().info("995/2100/3300/3301")->boundingBox.getMaxX(),
+              driver().info("995/2100/*/3600/1")->boundingBox.getMinX());
+    EXPECT_GE(driver().info("995/2100/3400/3401")->boundingBox.getMinX(),
+              driver().info("995/2100/*/3600/3")->boundingBox.getMaxX());
     // Star 1 is reached and shows the record; star 2 is not and shows the target.
     EXPECT_EQ(driver().info("995/2100/*/3600/1")->frame.value_or(""), "mission_star1_1.png");
     EXPECT_EQ(driver().info("995/2100/*/3600/2")->frame.value_or(""), "mission_star2_0.png");

@@ -177,6 +177,10 @@ TEST_F(GeneratedContentTest, PicturesFitWhereTheScreensPutThem) {
         const bool apartY = y - star.h / 2 >= 139 + back.h / 2 || y + star.h / 2 <= 139 - back.h / 2;
         EXPECT_TRUE(apartX || apartY) << "stars of stage " << row.at(0) << "-" << row.at(1);
     }
+    // The stage popup's corner buttons (10 in) sit level with its star row (30 below the top), 47 apart.
+    const double panelW = sizes_["popupB.png"].w, starW = sizes_["mission_star1_1.png"].w;
+    EXPECT_LE(10 + sizes_["button_ranking.png"].w, panelW / 2 - 47 - starW / 2);
+    EXPECT_GE(panelW - 10 - sizes_["button_close.png"].w, panelW / 2 + 47 + starW / 2);
     for (const auto& row : GeneratedContent::csv(master("trap.csv"))) {
         const int no = std::atoi(row.at(0).c_str()), type = std::atoi(row.at(2).c_str());
         if (type != 2 && type != 3 && type != 7) continue;
