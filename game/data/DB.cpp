@@ -41,12 +41,10 @@ void DB::deldlData(int fileno) {
 }
 
 TextRow DB::getdlData(int fileno) {
-    TextRow row;
     Query query("SELECT no,fileno,filename,filetype,isDL,filever FROM dl_data WHERE fileno = ? ");
     // File number 0 stays unbound, so it matches no row.
     if (fileno != 0) query.bind(fileno);
-    while (query.next()) row = query.textRow("iitiii");
-    return row;
+    return query.lastTextRow("iitiii");
 }
 
 TextRows DB::getdlDataList(int mode) {

@@ -85,6 +85,11 @@ IntRow Query::intRow(int columns) const {
     return row;
 }
 
+TextRow Query::lastTextRow(std::string_view kinds, TextRow none) {
+    while (next()) none = textRow(kinds);
+    return none;
+}
+
 TextRows Query::textRows(std::string_view kinds) {
     TextRows rows;
     while (next()) rows.push_back(textRow(kinds));

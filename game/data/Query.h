@@ -37,6 +37,8 @@ public:
     TextRow textRow(std::string_view kinds) const;
     IntRow intRow(int columns) const;
 
+    // The last remaining row, or `none` without one.
+    TextRow lastTextRow(std::string_view kinds, TextRow none = {});
     // Every remaining row.
     TextRows textRows(std::string_view kinds);
     IntRows intRows(int columns);

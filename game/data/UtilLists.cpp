@@ -27,13 +27,11 @@ bool prizeOpened(int no, int clearArea) {
 }  // namespace
 
 TextRow Util::getAbout(int bNo) {
-    TextRow row(11);
-    Query query(
-        "SELECT name, rare, silver_money, power, speed, caution, eatable, haunt_area, move_type, weak_trap, "
-        "zukan_comment FROM bird_about WHERE bNo=?");
-    query.bind(bNo);
-    while (query.next()) row = query.textRow(kAboutKinds);
-    return row;
+    return Query(
+               "SELECT name, rare, silver_money, power, speed, caution, eatable, haunt_area, move_type, "
+               "weak_trap, zukan_comment FROM bird_about WHERE bNo=?")
+        .bind(bNo)
+        .lastTextRow(kAboutKinds, TextRow(11));
 }
 
 TextRows Util::getAboutAllData() {
@@ -51,14 +49,11 @@ TextRows Util::getLimitAreaBirdNo(int area_no) {
 }
 
 TextRow Util::getTrapAbout(int no) {
-    TextRow row(16);
-    Query query(
-        "SELECT no, name, type, rank, level, price, about, start_x, start_y, angle, reduce_time, area_x, "
-        "area_y, "
-        "scale, restitution, weight FROM trap_about WHERE no=?");
-    query.bind(no);
-    while (query.next()) row = query.textRow(kTrapKinds);
-    return row;
+    return Query(
+               "SELECT no, name, type, rank, level, price, about, start_x, start_y, angle, reduce_time, "
+               "area_x, area_y, scale, restitution, weight FROM trap_about WHERE no=?")
+        .bind(no)
+        .lastTextRow(kTrapKinds, TextRow(16));
 }
 
 TextRows Util::getAllTrapAbout() {

@@ -76,9 +76,7 @@ void Util::delEventData(int area_no) {
 }
 
 TextRow Util::getEventData(int area_no) {
-    TextRow row(3);
-    Query query("SELECT stage_no, event_no, start_time FROM event_data WHERE area_no=?");
-    query.bind(area_no);
-    while (query.next()) row = query.textRow("iit");
-    return row;
+    return Query("SELECT stage_no, event_no, start_time FROM event_data WHERE area_no=?")
+        .bind(area_no)
+        .lastTextRow("iit", TextRow(3));
 }
