@@ -32,6 +32,16 @@ void loadTable(const std::string& dir, const char* name, size_t columns, Report&
     }
 }
 
+// Keeps the row unless the import skips it, which is reported with the reason.
+template <class Row>
+void keepUnless(bool skipped, const char* reason, const Row& row, std::vector<Row>& rows, const char* table,
+                Report& report) {
+    if (skipped)
+        report.fail(table, row.line, std::string(reason) + ", so the import skips the row");
+    else
+        rows.push_back(row);
+}
+
 }  // namespace
 
 void MasterData::load(const std::string& dir, Report& report) {
@@ -52,10 +62,7 @@ void MasterData::load(const std::string& dir, Report& report) {
         r.list(10, "haunt_area");
         b.moveType = r.integer(12, "move_type");
         b.comment = r.text(13);
-        if (b.no == 0)
-            report.fail(kBirds, row.line, "bNo reads 0, so the import skips the row");
-        else
-            birds.push_back(b);
+        keepUnless(b.no == 0, "bNo reads 0", b, birds, kBirds, report);
     });
     loadTable(dir, kStages, 18, report, [&](const CsvRow& row, RowReader& r) {
         StageRow s;
@@ -81,10 +88,7 @@ void MasterData::load(const std::string& dir, Report& report) {
         s.adjustY = r.integer(15, "adjust_y");
         s.limitBird = r.integer(16, "limitBird_no");
         s.helpTrap = r.integer(17, "help_trap_no");
-        if (s.area == 0)
-            report.fail(kStages, row.line, "area_no reads 0, so the import skips the row");
-        else
-            stages.push_back(s);
+        keepUnless(s.area == 0, "area_no reads 0", s, stages, kStages, report);
     });
     loadTable(dir, kTraps, 16, report, [&](const CsvRow& row, RowReader& r) {
         TrapRow t;
@@ -104,12 +108,8 @@ void MasterData::load(const std::string& dir, Report& report) {
         t.scale = r.real(13, "scale");
         t.restitution = r.real(14, "restitution");
         t.weight = r.real(15, "weight");
-        if (t.type == 0) {
-            report.fail(kTraps, row.line, "type reads 0, so the import skips the row");
-            return;
-        }
         t.no = static_cast<int>(traps.size()) + 1;
-        traps.push_back(t);
+        keepUnless(t.type == 0, "type reads 0", t, traps, kTraps, report);
     });
     loadTable(dir, kFoods, 4, report, [&](const CsvRow& row, RowReader& r) {
         FoodRow f;
@@ -117,12 +117,8 @@ void MasterData::load(const std::string& dir, Report& report) {
         f.name = r.text(1);
         f.price = r.integer(2, "price");
         f.about = r.text(3);
-        if (f.name.empty()) {
-            report.fail(kFoods, row.line, "empty name, so the import skips the row");
-            return;
-        }
         f.no = static_cast<int>(foods.size()) + 1;
-        foods.push_back(f);
+        keepUnless(f.name.empty(), "empty name", f, foods, kFoods, report);
     });
     loadTable(dir, kLevels, 4, report, [&](const CsvRow& row, RowReader& r) {
         LevelRow l;
@@ -131,10 +127,7 @@ void MasterData::load(const std::string& dir, Report& report) {
         l.exp = r.integer(1, "exp");
         l.doTrapSum = r.integer(2, "do_trap_sum");
         l.gachaLevel = r.integer(3, "gacha_level");
-        if (l.level == 0)
-            report.fail(kLevels, row.line, "level reads 0, so the import skips the row");
-        else
-            levels.push_back(l);
+        keepUnless(l.level == 0, "level reads 0", l, levels, kLevels, report);
     });
     loadTable(dir, kPrizes, 8, report, [&](const CsvRow& row, RowReader& r) {
         PrizeRow p;
@@ -146,12 +139,8 @@ void MasterData::load(const std::string& dir, Report& report) {
         p.categoryNo = r.integer(5, "category_no");
         p.sum = r.integer(6, "prize_sum");
         p.about = r.text(7);
-        if (p.name.empty()) {
-            report.fail(kPrizes, row.line, "empty name, so the import skips the row");
-            return;
-        }
         p.no = static_cast<int>(prizes.size()) + 1;
-        prizes.push_back(p);
+        keepUnless(p.name.empty(), "empty name", p, prizes, kPrizes, report);
     });
     loadTable(dir, kBlocks, 6, report, [&](const CsvRow& row, RowReader& r) {
         BlockRow b;
@@ -162,10 +151,7 @@ void MasterData::load(const std::string& dir, Report& report) {
         b.kinds = r.list(3, "block_type");
         b.xs = r.list(4, "block_x_arr");
         b.ys = r.list(5, "block_y_arr");
-        if (b.area == 0)
-            report.fail(kBlocks, row.line, "area_no reads 0, so the import skips the row");
-        else
-            blocks.push_back(b);
+        keepUnless(b.area == 0, "area_no reads 0", b, blocks, kBlocks, report);
     });
 }
 
