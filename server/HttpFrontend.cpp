@@ -104,7 +104,14 @@ void HttpFrontend::serveFile(const httplib::Request& req, httplib::Response& res
 }
 
 void HttpFrontend::log(const httplib::Request& req, const httplib::Response& res) {
-    std::string when = GameCalendar::utcText(std::time(nullptr));
+    // The time text changes once a second; formatting it takes a process-wide time zone lock.
+    thread_local std::time_t shown = -1;
+    thread_local std::string when;
+    std::time_t now = std::time(nullptr);
+    if (now != shown) {
+        when = GameCalendar::utcText(now);
+        shown = now;
+    }
     std::string path = req.path.substr(0, 200);
     // Decoded paths may hold line breaks; keep one request on one line.
     for (char& c : path)
