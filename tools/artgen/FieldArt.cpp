@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "tools/artgen/ArtCatalogue.h"
+#include "tools/artgen/PieceIcons.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Shapes.h"
-#include "tools/artgen/PieceIcons.h"
 
 namespace artgen {
 
@@ -101,36 +101,51 @@ void drawField(Painter& p, int area) {
     for (double x = -10; x < kFieldW + 20; x += 46) paintBush(p, x, kFieldH - 8, 26, bush);
 }
 
+// A bark-coloured branch along a curve, with a darker rim.
+void strokeBranch(Painter& p, double x0, double y0, double cx1, double cy1, double cx2, double cy2, double x1,
+                  double y1, double width, Rgba bark) {
+    cairo_t* cr = p.cr();
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0, y0);
+    cairo_curve_to(cr, cx1, cy1, cx2, cy2, x1, y1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, width + 2);
+    const Rgba edge = bark.shade(0.62);
+    cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, width);
+    cairo_set_source_rgb(cr, bark.r, bark.g, bark.b);
+    cairo_stroke(cr);
+}
+
 void drawTree(Painter& p) {
     // 250 x 200. Long limbs at 25, 55, 90 and 115 points above the foot carry the four perch rows of the
-    // night forest at every tree scale; the crown sits above them.
+    // night forest at every tree scale. Birds on a tree's limbs are drawn behind the trees in front, so
+    // the limbs stay bare but for a few leaves at their tips, the trunk is slim where they sit, and the
+    // crown is a flat canopy above the head of a bird on the topmost limb.
     const Rgba bark = hex(0x5a4038), leaves = hex(0x2f5a46);
     const double limbs[] = {175, 145, 110, 85};
-    const double crowns[][3] = {{70, 48, 42}, {125, 36, 50}, {185, 46, 44}, {100, 70, 34}, {160, 68, 34}};
+    for (int i = 0; i < 4; ++i) {
+        const double y = limbs[i], reach = 112 - i * 6, w = 4.5 - i * 0.5;
+        for (int side = -1; side <= 1; side += 2) {
+            const double endX = 125 + side * reach;
+            strokeBranch(p, 125, y + 6, 125 + side * reach * 0.4, y + 4, 125 + side * reach * 0.7, y, endX,
+                         y - 6, w, bark);
+            p.ellipse(endX - side * 3, y - 10, 5, 3, leaves.shade(1.1), 1);
+            p.ellipse(endX - side * 10, y - 4, 4, 2.5, leaves.shade(1.1), 1);
+        }
+    }
+    // The trunk tapers from the roots to a slim top that forks into the canopy.
+    const double trunk[] = {108, 200, 117,   188, 120, 150, 121.5, 60,  122, 40,
+                            128, 40,  128.5, 60,  130, 150, 133,   188, 142, 200};
+    p.polygon(trunk, 10, bark, 1.8);
+    p.line(124, 178, 124.5, 75, bark.shade(1.3), 1.5);
+    for (int side = -1; side <= 1; side += 2)
+        strokeBranch(p, 125, 62, 125 + side * 12, 56, 125 + side * 30, 48, 125 + side * 52, 36, 3.5, bark);
+    const double crowns[][3] = {{40, 30, 19}, {82, 24, 24}, {125, 20, 22}, {168, 24, 24}, {210, 30, 19}};
     for (const auto& c : crowns) p.circle(c[0], c[1], c[2], leaves, 1.8);
     for (const auto& c : crowns)
         p.ellipse(c[0] - c[2] * 0.3, c[1] - c[2] * 0.4, c[2] * 0.35, c[2] * 0.2, leaves.shade(1.3), 0);
-    for (int i = 0; i < 4; ++i) {
-        const double y = limbs[i], reach = 112 - i * 6, w = 7 - i;
-        for (int side = -1; side <= 1; side += 2) {
-            const double endX = 125 + side * reach;
-            cairo_t* cr = p.cr();
-            cairo_new_path(cr);
-            cairo_move_to(cr, 125, y + 6);
-            cairo_curve_to(cr, 125 + side * reach * 0.4, y + 4, 125 + side * reach * 0.7, y, endX, y - 6);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_width(cr, w + 3);
-            const Rgba edge = bark.shade(0.62);
-            cairo_set_source_rgb(cr, edge.r, edge.g, edge.b);
-            cairo_stroke_preserve(cr);
-            cairo_set_line_width(cr, w);
-            cairo_set_source_rgb(cr, bark.r, bark.g, bark.b);
-            cairo_stroke(cr);
-            p.ellipse(endX - side * 4, y - 10, 12, 8, leaves.shade(1.1), 1.4);
-        }
-    }
-    p.roundRect(113, 60, 24, 140, 8, bark, 1.8);
-    p.roundRect(118, 70, 5, 110, 2, bark.shade(1.3), 0);
 }
 
 struct FoodLook {
