@@ -60,19 +60,42 @@ protected:
         return with && without ? changedPixels(*with, *without, box) : 0;
     }
 
-    // The share of a bird a player sees: its pixels in the full picture against its pixels with every
-    // other thing on the field hidden (trees, food and other birds can cover it).
-    double seenShare(engine::Node* field, engine::Node* bird, const engine::Rect& box) {
-        int seen = drawnPixels(bird, box);
+    // The share of a bird in sight: its pixels with the field's other children that `covers` accepts
+    // drawn against its pixels with all of them hidden.
+    template <typename Covers>
+    double seenShare(engine::Node* field, engine::Node* bird, const engine::Rect& box, Covers covers) {
         std::vector<engine::Node*> hidden;
-        for (engine::Node* child : field->getChildren())
-            if (child != bird && child->isVisible()) {
-                child->setVisible(false);
-                hidden.push_back(child);
-            }
+        const auto hide = [&](bool all) {
+            for (engine::Node* child : field->getChildren())
+                if (child != bird && child->isVisible() && (all || !covers(child))) {
+                    child->setVisible(false);
+                    hidden.push_back(child);
+                }
+        };
+        const auto show = [&] {
+            for (engine::Node* child : hidden) child->setVisible(true);
+            hidden.clear();
+        };
+        hide(false);
+        int seen = drawnPixels(bird, box);
+        show();
+        hide(true);
         int whole = drawnPixels(bird, box);
-        for (engine::Node* child : hidden) child->setVisible(true);
+        show();
         return whole > 0 ? static_cast<double>(seen) / whole : 0;
+    }
+
+    // The share a player sees: trees, food and other birds can cover it.
+    double seenShare(engine::Node* field, engine::Node* bird, const engine::Rect& box) {
+        return seenShare(field, bird, box, [](engine::Node*) { return true; });
+    }
+
+    // The share the trees leave in sight. Neighbouring perch rows overlap, so a bird in a lower row may
+    // stand in front of one perched just behind it whatever the trees look like.
+    double seenPastTrees(engine::Node* field, engine::Node* bird, const engine::Rect& box) {
+        return seenShare(field, bird, box, [](engine::Node* child) {
+            return child->getTag() >= GameLayer::kTreeTag && child->getTag() < GameLayer::kTreeTag + 4;
+        });
     }
 
     StageWorld world;
@@ -80,8 +103,9 @@ protected:
 
 // The first stage of the area with food laid, after three minutes of play: the area's field fills the
 // screen, its birds stand on it where a player sees them, and in the night forest the trees stand with
-// a bird perched in them in sight. The screenshot, the node tree and a line per bird (tag, frame,
-// position, share seen) stay in <build>/tour for a look.
+// a bird perched in them in sight and every perched bird at least half clear of the trees. The
+// screenshot, the node tree and a line per bird (tag, frame, position, shares seen) stay in <build>/tour
+// for a look.
 TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
     const int area = GetParam();
     world.prepareStage(area, 1, 1);
@@ -121,10 +145,15 @@ TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
         bool drawn = bird->shown && bird->opacity > 0;
         double share = drawn ? seenShare(stage->field(), stage->bird(tag), box) : 0;
         bool perched = stage->bird(tag)->inTree && stage->retTreeYPosNum(tag) != 0;
+        double pastTrees = perched && drawn ? seenPastTrees(stage->field(), stage->bird(tag), box) : share;
         birds << "10000/" << tag << ' ' << bird->frame.value_or("-") << " at " << bird->position.x << ','
               << bird->position.y << " z " << bird->localZ
               << (whollyOnScreen(box) ? " on screen" : " off screen") << (perched ? " perched" : "")
-              << (drawn ? "" : " not drawn") << " seen " << static_cast<int>(share * 100) << "%\n";
+              << (drawn ? "" : " not drawn") << " seen " << static_cast<int>(share * 100) << "% past trees "
+              << static_cast<int>(pastTrees * 100) << "%\n";
+        if (perched) {
+            EXPECT_GE(pastTrees, 0.5) << "the trees hide most of perched bird 10000/" << tag;
+        }
         if (!whollyOnScreen(box) || share < 0.5) continue;
         ++inSight;
         if (perched) ++perchedInSight;
