@@ -1,12 +1,16 @@
 #include "server/KeyHash.h"
 
+#include <openssl/evp.h>
 #include <openssl/sha.h>
 
 namespace KeyHash {
 
 std::string sha256Hex(const std::string& data) {
+    // Looking the digest up by name on every call takes a lock shared by all threads; once is enough.
+    static EVP_MD* const kSha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
     unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
+    if (!kSha256 || !EVP_Digest(data.data(), data.size(), digest, nullptr, kSha256, nullptr))
+        SHA256(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest);
     static const char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(2 * SHA256_DIGEST_LENGTH);
