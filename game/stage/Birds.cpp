@@ -10,42 +10,42 @@
 
 namespace {
 
-struct AnimationSpec {
+struct AnimationPlan {
     const char* name;
     std::vector<int> frames;
     float delay;
     bool forever;
 };
 
-const AnimationSpec kMove{"move", {1, 10}, 0.2f, true};
-const AnimationSpec kStopAnim{"stop", {3, 4, 3, 4, 3, 4, 3, 3, 3, 3}, 0.2f, true};
-const AnimationSpec kFlyAnim{"fly", {5, 6}, 0.1f, true};
-const AnimationSpec kEatAnim{"eat", {7, 8}, 0.15f, true};
-const AnimationSpec kTurnAnim{"turn", {1, 2}, 0.2f, true};
-const AnimationSpec kDownAnim{"down", {9, 9}, 0.2f, false};
-const AnimationSpec kTurn2Anim{"turn2", {1, 2}, 0.2f, false};
-const AnimationSpec* const kAllAnimations[] = {&kMove,     &kStopAnim, &kFlyAnim,  &kEatAnim,
+const AnimationPlan kMove{"move", {1, 10}, 0.2f, true};
+const AnimationPlan kStopAnim{"stop", {3, 4, 3, 4, 3, 4, 3, 3, 3, 3}, 0.2f, true};
+const AnimationPlan kFlyAnim{"fly", {5, 6}, 0.1f, true};
+const AnimationPlan kEatAnim{"eat", {7, 8}, 0.15f, true};
+const AnimationPlan kTurnAnim{"turn", {1, 2}, 0.2f, true};
+const AnimationPlan kDownAnim{"down", {9, 9}, 0.2f, false};
+const AnimationPlan kTurn2Anim{"turn2", {1, 2}, 0.2f, false};
+const AnimationPlan* const kAllAnimations[] = {&kMove,     &kStopAnim, &kFlyAnim,  &kEatAnim,
                                                &kTurnAnim, &kDownAnim, &kTurn2Anim};
 
-std::string animationName(int kind, const AnimationSpec& spec) {
+std::string animationName(int kind, const AnimationPlan& plan) {
     char name[32];
-    std::snprintf(name, sizeof name, "bird_%03d_%s", kind, spec.name);
+    std::snprintf(name, sizeof name, "bird_%03d_%s", kind, plan.name);
     return name;
 }
 
 // The kind's animation from the cache, registering all seven of the kind on first use.
-engine::Animation* animation(int kind, const AnimationSpec& spec) {
+engine::Animation* animation(int kind, const AnimationPlan& plan) {
     auto& cache = engine::AnimationCache::instance();
-    if (auto* found = cache.getAnimation(animationName(kind, spec))) return found;
-    for (const AnimationSpec* each : kAllAnimations) {
+    if (auto* found = cache.getAnimation(animationName(kind, plan))) return found;
+    for (const AnimationPlan* each : kAllAnimations) {
         std::vector<std::string> frames;
         for (int frame : each->frames) frames.push_back(Birds::frameName(kind, frame));
         cache.addAnimation(engine::Animation::create(frames, each->delay), animationName(kind, *each));
     }
-    return cache.getAnimation(animationName(kind, spec));
+    return cache.getAnimation(animationName(kind, plan));
 }
 
-const AnimationSpec& specFor(int mode) {
+const AnimationPlan& planFor(int mode) {
     switch (mode) {
         case Birds::kStop:
             return kStopAnim;
@@ -97,11 +97,11 @@ Birds* Birds::create(int kind) {
 void Birds::changeBirdImage(int mode, int tag, int kindNo) {
     bool known = mode >= 1 && mode <= 12;
     if (known) stopActionByTag(tag);
-    const AnimationSpec& spec = specFor(mode);
-    engine::Animate* animate = engine::Animate::create(animation(kindNo, spec));
+    const AnimationPlan& plan = planFor(mode);
+    engine::Animate* animate = engine::Animate::create(animation(kindNo, plan));
     if (!animate) return;
     engine::Action* action =
-        spec.forever ? static_cast<engine::Action*>(engine::RepeatForever::create(animate)) : animate;
+        plan.forever ? static_cast<engine::Action*>(engine::RepeatForever::create(animate)) : animate;
     action->setTag(tag);
     runAction(action);
 }

@@ -34,15 +34,15 @@ struct Place {
 };
 
 // Zone box picture, base height and scale multipliers of zones 510 and 511.
-struct ZoneSpec {
+struct ZoneRule {
     std::string picture;
     double baseY = 150;
     double x510 = 1, y510 = 1, x511 = 1, y511 = 1;
     bool areaFactors = true;  // multiplied by area_x / area_y of the trap row
 };
 
-std::optional<ZoneSpec> zoneSpec(const TrapRow& t) {
-    ZoneSpec z;
+std::optional<ZoneRule> zoneRule(const TrapRow& t) {
+    ZoneRule z;
     z.picture = format("trap%02d_1.png", t.no);
     switch (t.type) {
         case 1:
@@ -289,10 +289,10 @@ void PictureRules::checkTrapPieces(const TrapRow& t) {
 }
 
 void PictureRules::checkZones(const TrapRow& t) {
-    const auto spec = zoneSpec(t);
-    if (!spec) return;
+    const auto rule = zoneRule(t);
+    if (!rule) return;
     const char* f = MasterData::kTraps;
-    const auto box = pictures_.size(spec->picture);
+    const auto box = pictures_.size(rule->picture);
     if (!box) return;  // reported by the piece check
     std::vector<std::pair<int, PictureSize>> small, big;
     for (const auto& b : data_.birds)
@@ -313,37 +313,37 @@ void PictureRules::checkZones(const TrapRow& t) {
                     places.push_back({(kFoodX - w / 2) + w * k / 4.0, 155.0 + 5 * j, food.no});
         }
     }
-    const double fx = spec->areaFactors ? t.areaX : 1;
-    const double fy = spec->areaFactors ? t.areaY : 1;
+    const double fx = rule->areaFactors ? t.areaX : 1;
+    const double fy = rule->areaFactors ? t.areaY : 1;
     const auto zone = [&](int tag, const std::vector<std::pair<int, PictureSize>>& kinds, double mx,
                           double my) {
         if (kinds.empty() || places.empty()) return;
         const Demand d = demand(kinds, places);
         const double half = box->width * mx * fx / 2;
-        const double top = spec->baseY + box->height * my * fy;
+        const double top = rule->baseY + box->height * my * fy;
         const std::string which = "trap " + std::to_string(t.no) + " zone " + std::to_string(tag) + ": ";
-        const std::string factorX = spec->areaFactors ? "area_x" : "the width of " + spec->picture;
-        const std::string factorY = spec->areaFactors ? "area_y" : "the height of " + spec->picture;
+        const std::string factorX = rule->areaFactors ? "area_x" : "the width of " + rule->picture;
+        const std::string factorY = rule->areaFactors ? "area_y" : "the height of " + rule->picture;
         if (!(half > d.halfWidth)) {
             const double needed =
-                spec->areaFactors ? 2 * d.halfWidth / (box->width * mx) : 2 * d.halfWidth / mx;
+                rule->areaFactors ? 2 * d.halfWidth / (box->width * mx) : 2 * d.halfWidth / mx;
             report_.fail(f, t.line,
                          which + number(2 * half) + " pt wide misses kind " + std::to_string(d.widestKind) +
                              (d.widestFood ? " eating food " + std::to_string(d.widestFood) : std::string()) +
                              "; " + factorX + " must exceed " + number(needed));
         }
-        const double perY = spec->areaFactors ? box->height * my : my;
+        const double perY = rule->areaFactors ? box->height * my : my;
         if (!(top > d.top))
             report_.fail(f, t.line,
                          which + "top at y " + number(top) + " misses kind " + std::to_string(d.tallestKind) +
-                             "; " + factorY + " must exceed " + number((d.top - spec->baseY) / perY));
+                             "; " + factorY + " must exceed " + number((d.top - rule->baseY) / perY));
         if (top > d.topLimit)
             report_.fail(f, t.line,
                          which + "top at y " + number(top) + " would catch a bird at y 300; " + factorY +
-                             " must be at most " + number((d.topLimit - spec->baseY) / perY));
+                             " must be at most " + number((d.topLimit - rule->baseY) / perY));
     };
-    zone(510, small, spec->x510, spec->y510);
-    zone(511, big, spec->x511, spec->y511);
+    zone(510, small, rule->x510, rule->y510);
+    zone(511, big, rule->x511, rule->y511);
 }
 
 void PictureRules::checkObstacles() {
