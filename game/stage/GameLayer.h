@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -202,6 +203,9 @@ private:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    using Placement = std::function<void(const BirdKind& kind, int m, int d, bool skipped, int& x, int& y)>;
+    void catchUpBirds(const Placement& place);
+    void groundPlacement(const BirdKind& kind, int m, int d, int& x, int& y);
     void area6Placement(const BirdKind& kind, int m, bool skipped, int& x, int& y);
     bool placeAtLevel(int level, int& x, int& y);
     void catchUpArrivals(int minutes);

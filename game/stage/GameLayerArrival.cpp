@@ -217,7 +217,10 @@ int GameLayer::elapsedMinutes(double& elapsed) const {
     return static_cast<int>(elapsed / 60);
 }
 
-void GameLayer::calBirdPosition() {
+// One catch-up pass over the stage's birds: each record's minutes away (with the minutes a time skip
+// added) and its drift go to `place`, which moves the bird; moved birds are stored, then the dropped
+// feathers and eggs, the time-skip notice and the arrivals of the time away follow.
+void GameLayer::catchUpBirds(const Placement& place) {
     birdList_ = Util::getAllBirdData(area_, stage_);
     if (birdList_.empty()) return;
     double elapsed = 0;
@@ -236,48 +239,7 @@ void GameLayer::calBirdPosition() {
         }
         int d = static_cast<int>(m * ((rnd(5) + 8) * 0.1) * kind.driftRate());
         driftTotal += d;
-
-        if (x >= -50 && x <= 350 && y <= 400) {
-            x = static_cast<int>(birdPosition(2).x);
-        } else {
-            engine::Vec2 p = birdPosition(2);
-            if (m >= 5) {
-                x = static_cast<int>(p.x);
-            } else if (x > 350) {
-                x = rnd(3) * 30 + 320;
-            } else if (x < -50) {
-                x = rnd(3) * -30;
-            }
-            y = static_cast<int>(p.y);
-        }
-
-        if (y > 200) y -= d;
-        if (y <= 180) {
-            y = static_cast<int>(birdPosition(rnd(2) + 2).y);
-            if (rnd(4) == 0) y += 100;
-        }
-
-        if (!kind.likes(foodNo_)) {
-            bool drawn = false;
-            if (d > 200) {
-                y = static_cast<int>(birdPosition(1).y);
-                drawn = true;
-            } else {
-                y += d;
-                if (y < 250) {
-                    y = static_cast<int>(birdPosition(1).y);
-                    drawn = true;
-                }
-            }
-            if (drawn && y < 220) y += 70;
-        } else {
-            if (clearMode_ == 1 && kind.bNo == targetKind_ && y > 290)
-                y = static_cast<int>(birdPosition(2).y);
-            if (m > 9 && (trapNo_ == 13 || trapNo_ == 14) && rnd(2) == 0) {
-                x = 160;
-                y = rnd(100) + 210;
-            }
-        }
+        place(kind, m, d, skipped, x, y);
         if (trapNo_ >= 13 && trapNo_ <= 16) x = static_cast<int>(retPosTrap(x, y).x);
         if (m > 0) Util::updateBirdPosition(toInt(record, 0), x, y);
     }
@@ -287,6 +249,55 @@ void GameLayer::calBirdPosition() {
         viewTimeTraveled();
     }
     catchUpArrivals(minutes);
+}
+
+void GameLayer::calBirdPosition() {
+    catchUpBirds([this](const BirdKind& kind, int m, int d, bool, int& x, int& y) {
+        groundPlacement(kind, m, d, x, y);
+    });
+}
+
+void GameLayer::groundPlacement(const BirdKind& kind, int m, int d, int& x, int& y) {
+    if (x >= -50 && x <= 350 && y <= 400) {
+        x = static_cast<int>(birdPosition(2).x);
+    } else {
+        engine::Vec2 p = birdPosition(2);
+        if (m >= 5) {
+            x = static_cast<int>(p.x);
+        } else if (x > 350) {
+            x = rnd(3) * 30 + 320;
+        } else if (x < -50) {
+            x = rnd(3) * -30;
+        }
+        y = static_cast<int>(p.y);
+    }
+
+    if (y > 200) y -= d;
+    if (y <= 180) {
+        y = static_cast<int>(birdPosition(rnd(2) + 2).y);
+        if (rnd(4) == 0) y += 100;
+    }
+
+    if (!kind.likes(foodNo_)) {
+        bool drawn = false;
+        if (d > 200) {
+            y = static_cast<int>(birdPosition(1).y);
+            drawn = true;
+        } else {
+            y += d;
+            if (y < 250) {
+                y = static_cast<int>(birdPosition(1).y);
+                drawn = true;
+            }
+        }
+        if (drawn && y < 220) y += 70;
+    } else {
+        if (clearMode_ == 1 && kind.bNo == targetKind_ && y > 290) y = static_cast<int>(birdPosition(2).y);
+        if (m > 9 && (trapNo_ == 13 || trapNo_ == 14) && rnd(2) == 0) {
+            x = 160;
+            y = rnd(100) + 210;
+        }
+    }
 }
 
 void GameLayer::catchUpArrivals(int minutes) {
@@ -366,34 +377,9 @@ void GameLayer::area6Placement(const BirdKind& kind, int m, bool skipped, int& x
 }
 
 void GameLayer::calBirdPosition2() {
-    birdList_ = Util::getAllBirdData(area_, stage_);
-    if (birdList_.empty()) return;
-    double elapsed = 0;
-    int minutes = elapsedMinutes(elapsed);
-    bool skipped = false;
-    int driftTotal = 0;
-    for (const TextRow& record : birdList_) {
-        const BirdKind& kind = kindInfo(toInt(record, 3));
-        int x = toInt(record, 5);
-        int y = toInt(record, 6);
-        int m = minutes;
-        int added = toInt(record, 9);
-        if (added > 0) {
-            m += added;
-            skipped = true;
-        }
-        int d = static_cast<int>(m * ((rnd(5) + 8) * 0.1) * kind.driftRate());
-        driftTotal += d;
+    catchUpBirds([this](const BirdKind& kind, int m, int, bool skipped, int& x, int& y) {
         area6Placement(kind, m, skipped, x, y);
-        if (trapNo_ >= 13 && trapNo_ <= 16) x = static_cast<int>(retPosTrap(x, y).x);
-        if (m > 0) Util::updateBirdPosition(toInt(record, 0), x, y);
-    }
-    calBirdObj(static_cast<int>(birdList_.size()), driftTotal);
-    if (skipped) {
-        Util::timeTravel(area_, stage_, 0);
-        viewTimeTraveled();
-    }
-    catchUpArrivals(minutes);
+    });
 }
 
 void GameLayer::calBirdObj(int count, int drift) {
