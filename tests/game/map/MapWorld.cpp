@@ -3,42 +3,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 
 #include "engine/core/Scene.h"
-#include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Clock.h"
-#include "engine/svc/FileUtils.h"
-#include "engine/svc/Log.h"
-#include "engine/svc/SettingsStore.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
-#include "game/data/MasterImport.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-const std::string kContent = BIRDS_CONTENT_DIR;
-
-void loadAtlases() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    auto& frames = engine::SpriteFrameCache::instance();
-    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist", "birds2.plist", "birds3.plist",
-                              "birds4.plist", "birds_event.plist"})
-        EXPECT_TRUE(frames.addSpriteFramesWithFile(atlas)) << atlas;
-}
-
-}  // namespace
 
 std::string stageLine(int area, int stage, int birdSum, const std::string& last, int x, int y,
                       const std::string& terms, const std::string& stars) {
@@ -47,35 +21,6 @@ std::string stageLine(int area, int stage, int birdSum, const std::string& last,
 }
 
 MapWorld::MapWorld() {
-    std::string pattern = (fs::temp_directory_path() / "birds-map-XXXXXX").string();
-    path_ = std::string(mkdtemp(pattern.data())) + "/";
-    if (const char* tz = std::getenv("TZ")) {
-        hadTimeZone_ = true;
-        oldTimeZone_ = tz;
-    }
-    setenv("TZ", "JST-9", 1);
-    tzset();
-    engine::setLogSink([](const std::string&) {});
-    Database::instance().close();
-    auto& files = engine::FileUtils::instance();
-    files.setWritablePath(path_);
-    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
-    files.setSearchPaths({"hd", "particle", "sound"});
-    engine::SettingsStore::instance().close();
-    engine::SettingsStore::instance().open(path_ + "settings.plist");
-    engine::Clock::instance().fixAtLocal(kStart);
-    RandomSource::setRandumHook(RandomSource::seeded(7));
-
-    Util::init_app();
-    Util::init_fileDL();
-    int fileno = 1;
-    for (const char* name : {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"}) {
-        fs::copy_file(kContent + "/server/dl/" + name, path_ + name, fs::copy_options::overwrite_existing);
-        DB::regdlData(fileno, name, 3, 1);
-        EXPECT_TRUE(MasterImport::run(fileno, name)) << name;
-        ++fileno;
-    }
-    loadAtlases();
     settings::isSound.set(true);
     settings::level_no.set(1);
     settings::clearArea_no.set(1);
@@ -99,18 +44,6 @@ MapWorld::MapWorld() {
 MapWorld::~MapWorld() {
     driver_.reset();
     MapSeams::instance() = MapSeams();
-    engine::setLogSink(nullptr);
-    Database::instance().close();
-    engine::SettingsStore::instance().close();
-    engine::Clock::instance().release();
-    RandomSource::resetHooks();
-    if (hadTimeZone_)
-        setenv("TZ", oldTimeZone_.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 void MapWorld::replaceStages(int area, const std::vector<std::string>& lines) {
@@ -143,7 +76,7 @@ MapLayer* MapWorld::map() const {
 
 void MapWorld::exec(const std::string& sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path_ + Database::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((folder_.path() + Database::kFileName).c_str(), &db), SQLITE_OK);
     char* error = nullptr;
     EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
         << (error ? error : "") << sql;
@@ -153,7 +86,7 @@ void MapWorld::exec(const std::string& sql) {
 
 int MapWorld::number(const std::string& sql) {
     sqlite3* db = nullptr;
-    sqlite3_open((path_ + Database::kFileName).c_str(), &db);
+    sqlite3_open((folder_.path() + Database::kFileName).c_str(), &db);
     sqlite3_stmt* stmt = nullptr;
     int value = -1;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDataFolder.h"
 #include "engine/testing/Driver.h"
 
 class MapLayer;
@@ -38,9 +39,8 @@ protected:
     std::vector<std::string> calls;
 
 private:
-    std::string path_;
-    std::string oldTimeZone_;
-    bool hadTimeZone_ = false;
+    GameDataFolder folder_{
+        "birds-map", kStart, {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"}};
     std::unique_ptr<engine::testing::Driver> driver_;
 };
 

@@ -1,91 +1,22 @@
 #include "StageFixture.h"
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-
 #include "engine/core/Scene.h"
-#include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Clock.h"
-#include "engine/svc/FileUtils.h"
-#include "engine/svc/Log.h"
-#include "engine/svc/SettingsStore.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
-#include "game/data/MasterImport.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/stage/GameLayer.h"
 
-namespace fs = std::filesystem;
-
-namespace {
-
-const std::string kContent = BIRDS_CONTENT_DIR;
-
-void loadAtlases() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
-    auto& frames = engine::SpriteFrameCache::instance();
-    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist", "birds2.plist", "birds3.plist",
-                              "birds4.plist", "birds_event.plist"})
-        EXPECT_TRUE(frames.addSpriteFramesWithFile(atlas)) << atlas;
-}
-
-}  // namespace
-
 StageWorld::StageWorld() {
-    std::string pattern = (fs::temp_directory_path() / "birds-stage-XXXXXX").string();
-    path_ = std::string(mkdtemp(pattern.data())) + "/";
-    if (const char* tz = std::getenv("TZ")) {
-        hadTimeZone_ = true;
-        oldTimeZone_ = tz;
-    }
-    setenv("TZ", "JST-9", 1);
-    tzset();
-    engine::setLogSink([](const std::string&) {});
-    Database::instance().close();
-    auto& files = engine::FileUtils::instance();
-    files.setWritablePath(path_);
-    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
-    files.setSearchPaths({"hd", "particle", "sound"});
-    engine::SettingsStore::instance().close();
-    engine::SettingsStore::instance().open(path_ + "settings.plist");
-    engine::Clock::instance().fixAtLocal(kStart);
-    RandomSource::setRandumHook(RandomSource::seeded(7));
     RandomSource::setPickHook(RandomSource::seeded(11));
-
-    Util::init_app();
-    Util::init_fileDL();
-    int fileno = 1;
-    for (const char* name :
-         {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv", "block.csv"}) {
-        fs::copy_file(kContent + "/server/dl/" + name, path_ + name, fs::copy_options::overwrite_existing);
-        DB::regdlData(fileno, name, 3, 1);
-        EXPECT_TRUE(MasterImport::run(fileno, name)) << name;
-        ++fileno;
-    }
-    loadAtlases();
     settings::isSound.store(true);
     driver_ = std::make_unique<engine::testing::Driver>();
 }
 
 StageWorld::~StageWorld() {
     driver_.reset();
-    engine::setLogSink(nullptr);
-    Database::instance().close();
-    engine::SettingsStore::instance().close();
-    engine::Clock::instance().release();
-    RandomSource::resetHooks();
-    if (hadTimeZone_)
-        setenv("TZ", oldTimeZone_.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 void StageWorld::prepareStage(int area, int stage, int food, int trap) {
@@ -124,7 +55,7 @@ GameLayer* StageWorld::stage() const {
 int StageWorld::number(const std::string& sql) {
     sqlite3* db = nullptr;
     int value = -1;
-    if (sqlite3_open((path_ + "Birds.db").c_str(), &db) == SQLITE_OK) {
+    if (sqlite3_open((folder_.path() + "Birds.db").c_str(), &db) == SQLITE_OK) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
@@ -139,7 +70,7 @@ int StageWorld::number(const std::string& sql) {
 
 void StageWorld::exec(const std::string& sql) {
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path_ + "Birds.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open((folder_.path() + "Birds.db").c_str(), &db), SQLITE_OK);
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
         ADD_FAILURE() << error << " [" << sql << "]";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDataFolder.h"
 #include "engine/testing/Driver.h"
 
 class GameLayer;
@@ -24,7 +25,7 @@ public:
     StageWorld(const StageWorld&) = delete;
     StageWorld& operator=(const StageWorld&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return folder_.path(); }
     // Unlocks the stage and lays food (0: none) and a trap number (0: none) on it.
     void prepareStage(int area, int stage, int food, int trap = 0);
     // Stores a live bird directly, dated `date` (local time).
@@ -41,9 +42,9 @@ public:
     engine::testing::Driver& driver() { return *driver_; }
 
 private:
-    std::string path_;
-    std::string oldTimeZone_;
-    bool hadTimeZone_ = false;
+    GameDataFolder folder_{"birds-stage",
+                           kStart,
+                           {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv", "block.csv"}};
     std::unique_ptr<engine::testing::Driver> driver_;
 };
 

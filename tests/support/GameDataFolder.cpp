@@ -1,0 +1,85 @@
+#include "GameDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/gfx/SpriteFrameCache.h"
+#include "engine/svc/Clock.h"
+#include "engine/svc/FileUtils.h"
+#include "engine/svc/Log.h"
+#include "engine/svc/SettingsStore.h"
+#include "game/data/DB.h"
+#include "game/data/Database.h"
+#include "game/data/MasterImport.h"
+#include "game/data/RandomSource.h"
+#include "game/data/Util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kContent = BIRDS_CONTENT_DIR;
+
+// The frame cache outlives every test of the process; the atlases are read once.
+void loadAtlases() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    auto& frames = engine::SpriteFrameCache::instance();
+    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist", "birds2.plist", "birds3.plist",
+                              "birds4.plist", "birds_event.plist"})
+        EXPECT_TRUE(frames.addSpriteFramesWithFile(atlas)) << atlas;
+}
+
+}  // namespace
+
+GameDataFolder::GameDataFolder(const std::string& prefix, const char* start,
+                               const std::vector<std::string>& masterFiles) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    path_ = std::string(mkdtemp(pattern.data())) + "/";
+    if (const char* tz = std::getenv("TZ")) {
+        hadTimeZone_ = true;
+        oldTimeZone_ = tz;
+    }
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    engine::setLogSink([](const std::string&) {});
+    Database::instance().close();
+    auto& files = engine::FileUtils::instance();
+    files.setWritablePath(path_);
+    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
+    files.setSearchPaths({"hd", "particle", "sound"});
+    engine::SettingsStore::instance().close();
+    engine::SettingsStore::instance().open(path_ + "settings.plist");
+    engine::Clock::instance().fixAtLocal(start);
+    RandomSource::setRandumHook(RandomSource::seeded(7));
+
+    Util::init_app();
+    Util::init_fileDL();
+    int fileno = 1;
+    for (const std::string& name : masterFiles) {
+        fs::copy_file(kContent + "/server/dl/" + name, path_ + name, fs::copy_options::overwrite_existing);
+        DB::regdlData(fileno, name, 3, 1);
+        EXPECT_TRUE(MasterImport::run(fileno, name)) << name;
+        ++fileno;
+    }
+    loadAtlases();
+}
+
+GameDataFolder::~GameDataFolder() {
+    engine::setLogSink(nullptr);
+    Database::instance().close();
+    engine::SettingsStore::instance().close();
+    engine::Clock::instance().release();
+    RandomSource::resetHooks();
+    if (hadTimeZone_)
+        setenv("TZ", oldTimeZone_.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
