@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "game/map/AreaStages.h"
 #include "game/map/Progression.h"
+#include "game/ui/OverlayOpener.h"
 
 namespace engine {
 class Label;
@@ -17,7 +18,7 @@ class Touch;
 // The hub screen: the area map with its pages, an area's scrollable stage view, the stage popup, the
 // progression animations (clears, area openings, medals, levels) and the head bar. Everything shown
 // is read from the database and the settings each time a view is built. Main thread only.
-class MapLayer : public engine::Layer {
+class MapLayer : public engine::Layer, public OverlayOpener {
 public:
     // Node tags.
     static constexpr int kBackgroundTag = 10000;
@@ -84,15 +85,22 @@ public:
 
     // Head bar.
     void setHeadObj();
-    void pointChange(int feathers, int eggs, bool save, float delay);
+    void pointChange(int feathers, int eggs, bool save, float delay) override;
     void number_roll(long from, long to, float time, engine::Label* label);
     void pointMusic(float dt);
 
     // The map's side of the tutorial: the next page after a tapped one (guides, the background slide,
     // or a page of the tutorial overlay).
-    void tutorialView(int no);
+    void tutorialView(int no) override;
     // Opens the tutorial overlay on that page, marked as opened from the map.
-    void showTutorialPage(int no);
+    void showTutorialPage(int no) override;
+    // The opener side of the overlays opened from the map; the menu bar is built elsewhere and
+    // reached through MapSeams.
+    void refreshBadgeLabel() override;
+    void refreshMenuBtn() override;
+    CounterBar* counterBar() override;
+    engine::Node& screen() override { return *this; }
+    bool isMapScreen() const override { return true; }
     // Screens built elsewhere, reached through MapSeams.
     void popGateView(int stage);
     void setReviewPop();

@@ -13,6 +13,9 @@ struct MapSeams {
     // the mission sheet rather than a text page.
     std::function<void(MapLayer&, int no, bool mission)> tutorialPage;
     std::function<void(MapLayer&)> setMenuBtn;
+    // The menu bar's badges and its sections' release after an overlay closed.
+    std::function<void(MapLayer&)> refreshBadgeLabel;
+    std::function<void(MapLayer&)> refreshMenuBtn;
     std::function<void(MapLayer&)> setSharePop;
     std::function<void(MapLayer&)> setReviewPop;
     std::function<void(MapLayer&, int stage)> popGateView;

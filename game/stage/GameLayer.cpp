@@ -327,8 +327,18 @@ void GameLayer::pauseBirds(bool run) {
     frozen_ = !run;
 }
 
-void GameLayer::trapSettled() {
+void GameLayer::resultFinished() {
+    resultPending_ = false;
+    runWaitingResumeCheck();
+}
+
+void GameLayer::trapRearmed() {
     trapSprung_ = false;
+    resultPending_ = false;
+    runWaitingResumeCheck();
+}
+
+void GameLayer::runWaitingResumeCheck() {
     if (!resumeCheckPending_) return;
     resumeCheckPending_ = false;
     StageResume::run();

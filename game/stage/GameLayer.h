@@ -10,10 +10,13 @@
 #include "engine/core/Scene.h"
 #include "game/data/Rows.h"
 #include "game/stage/BirdKind.h"
+#include "game/ui/OverlayOpener.h"
 
 class b2World;
 class Birds;
 namespace engine {
+class Label;
+class Ref;
 class Sprite;
 class Touch;
 class Event;
@@ -23,7 +26,7 @@ class Event;
 // the field picture (tag kFieldTag) with tag i for bird i of the bird list (from 1). Bird state that
 // must outlive the screen is written to the database when it changes; opening the screen again moves
 // the birds on by the time that passed. Main thread only.
-class GameLayer : public engine::Layer {
+class GameLayer : public engine::Layer, public OverlayOpener {
 public:
     static constexpr int kFieldTag = 10000;
     static constexpr int kFieldZ = -100;
@@ -106,18 +109,23 @@ public:
     engine::Vec2 retPosTrap(int x, int y);
     void setPeletOn();
 
-    // The catch of a sprung trap has been settled (its result shown or the stage re-armed): trap sprung
-    // is cleared, and a resume check that waited for it runs now.
-    void trapSettled();
-    // A return from the background while a trap is sprung waits for its result.
+    // --- a catch and its settlement ---
+    // A sprung trap marks its result pending too. The result's end clears only the pending result (the
+    // used trap's parts stay on the field and must not spring again); a re-arm clears both. A resume
+    // check that waited for either runs then.
+    void resultFinished();
+    void trapRearmed();
+    bool isResultPending() const { return resultPending_; }
+    // A return from the background while a result is pending waits for it.
     void deferResumeCheck() { resumeCheckPending_ = true; }
     // The rewarded-video window of a time skip: 5 s after the request the screen starts asking whether
     // the video ended; 60 s after that the request lapses and isVideoAd is stored false.
     void startVideoWindow();
 
-    // --- operations of the later parts of the stage (traps, result, obstacles, items, bars, tutorial) ---
+    // --- traps: placement, release and capture (GameLayerTraps.cpp) ---
     void initTrapSet();
     void doHelpCheck();
+    void helpTrapSet();
     void doTrap_1();
     void doTrap_2();
     void doTrap_3();
@@ -128,19 +136,71 @@ public:
     void doTrap_8();
     void slideTrap(int buttonTag);
     void stopTrapSlide();
+    void delTraps();
+    void getBirds();
+    void escapeBirds(int tag);
+    void escapeBirds2(int tag);
+    void escapleBird_1(int tag);
+    void awakeBirds();
+    void birdHeadKuru2(int tag);
+
+    // --- catch result and after-catch choices (GameLayerResult.cpp) ---
+    void trapResultView();
+    void popClearTerms();
+    void statusMusic(float dt);
+    void pushIsContinueBtn(engine::Ref* sender);
+    void popTrapSelect();
+    void pushSameTrapBtn(engine::Ref* sender);
+    void dissmissInterstitial();
+    void viewShagePop();
+    void pushSNSBtn(engine::Ref* sender);
+    void saveScreenShot(int tag);
+
+    // --- obstacles: stones and grass (GameLayerObstacles.cpp) ---
     void initBlockSet();
     void popBlockSelect(int index);
     void popGrassSelect(int index);
     bool touchSickle(const engine::Vec2& point);
     void moveSickle(const engine::Vec2& point);
     void releaseSickle();
-    void setHeadObj();
-    void setMenuBtn();
+    void doGrassCut();
+
+    // --- stage items: time skip, secret pellet, rewind hourglass (GameLayerItems.cpp) ---
+    void popTimeTravel();
+    void pushTimeTravel(engine::Ref* sender);
     void viewTimeTraveled();
+    void popPeletSelect();
     void addPeletOnFood();
-    void tutorialView(int step);
+    void popMagicSelect();
+
+    // --- tutorial (GameLayerTutorial.cpp) ---
+    void tutorialView(int step) override;
+    void showTutorialPage(int no) override;
+
+    // --- head bar, menu bar and badges (GameLayerBars.cpp) ---
+    void setHeadObj();
+    void pointChange(int feathers, int eggs, bool store, float delay) override;
+    void number_roll(long from, long to, float seconds, engine::Label* label);
+    void pointMusic(float dt);
+    void setMenuBtn();
+    void pushMenuBtn(engine::Ref* sender);
+    void refreshMenuBtn() override;
+    void delMyLayers();
+    void delModalLayer();
+    void setBadge();
+    void setBadgeLabel(int index, int count);
+    void delBadgeLabel(int index);
+    void refreshBadgeLabel() override;
+    CounterBar* counterBar() override;
+    engine::Node& screen() override { return *this; }
+    bool isMapScreen() const override { return false; }
+
+    // --- side popups: the quit confirmation and the tutorial pointers (GameLayerQuit.cpp,
+    // GameLayerPointers.cpp) ---
     // The quit confirmation of the back key.
     void viewQuitPopup();
+    void onKeyReleasedYes(engine::Ref* sender);
+    void arrowView(int step);
 
     // --- state read by tests and the later parts ---
     int areaNo() const { return area_; }
@@ -156,7 +216,10 @@ public:
     int stageOrdinal() const { return stageOrdinal_; }
     bool isTallScreen() const { return tallScreen_; }
     bool isTrapSprung() const { return trapSprung_; }
-    void setTrapSprung(bool sprung) { trapSprung_ = sprung; }
+    void setTrapSprung(bool sprung) {
+        trapSprung_ = sprung;
+        if (sprung) resultPending_ = true;
+    }
     bool isPeletOn() const { return peletOn_; }
     bool isRaisedFood() const { return raisedFood_; }
     bool isFrozen() const { return frozen_; }
@@ -210,6 +273,7 @@ private:
     bool placeAtLevel(int level, int& x, int& y);
     void catchUpArrivals(int minutes);
     void registerListeners();
+    void runWaitingResumeCheck();
     void stepPhysics(float dt);
     void frameTrapDrawing();
 
@@ -254,10 +318,25 @@ private:
     int raisedFoodLoad_ = 0;
     bool frozen_ = false;
     bool obstaclesPresent_ = false;
+    bool resultPending_ = false;
     bool resumeCheckPending_ = false;
     TextRows birdList_;
     std::map<int, int> perchMap_;
     std::map<int, BirdKind> kindCache_;
     std::map<int, GroundObject> groundObjects_;
     std::unique_ptr<b2World> world_;
+
+    // --- traps' state ---
+
+    // --- catch result's state ---
+
+    // --- obstacles' state ---
+
+    // --- stage items' state ---
+
+    // --- tutorial's state ---
+
+    // --- head bar's and menu bar's state ---
+
+    // --- side popups' state ---
 };

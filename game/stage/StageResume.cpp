@@ -23,7 +23,8 @@ void StageResume::run() {
     auto& director = engine::Director::instance();
     if (auto* scene = director.getRunningScene()) {
         // Rebuilding now would drop the pending result of a sprung trap and its pay-out.
-        if (auto* stage = dynamic_cast<GameLayer*>(scene->getMainLayer()); stage && stage->isTrapSprung()) {
+        if (auto* stage = dynamic_cast<GameLayer*>(scene->getMainLayer());
+            stage && stage->isResultPending()) {
             stage->deferResumeCheck();
             return;
         }

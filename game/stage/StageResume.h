@@ -12,6 +12,6 @@ public:
     static Target decide(int lastViewPlace, bool stopLayer, bool hasLiveBirds, double secondsSinceUpdate);
 
     // Reads the settings and the stage's birds and replaces the running scene accordingly. While the
-    // running stage has a trap sprung, the check waits until that catch is settled.
+    // running stage has the result of a sprung trap pending, the check waits until it is finished.
     static void run();
 };

@@ -77,7 +77,7 @@ TEST_F(Resume, ASprungTrapKeepsItsResultAndTheCheckRunsAfterwards) {
     ResumeCheck::run();
     world.driver().frames(2);
     EXPECT_EQ(world.stage(), stage);
-    stage->trapSettled();
+    stage->resultFinished();
     world.driver().frames(2);
     ASSERT_NE(world.stage(), nullptr);
     EXPECT_NE(world.stage(), stage);

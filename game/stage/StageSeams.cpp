@@ -1,0 +1,6 @@
+#include "game/stage/StageSeams.h"
+
+StageSeams& StageSeams::instance() {
+    static StageSeams seams;
+    return seams;
+}
