@@ -24,8 +24,6 @@ public:
     static constexpr int kBackgroundTag = 10000;
     static constexpr int kAreaMapTag = 994;
     static constexpr int kTitlePlateTag = 10105;
-    static constexpr int kBackMenuTag = 3400;
-    static constexpr int kBackItemTag = 3401;
     static constexpr int kStagePopupTag = 995;
     static constexpr int kClearBlockTag = 1700;
     static constexpr int kTutorialTag = 2001;

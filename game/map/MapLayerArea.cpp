@@ -17,6 +17,7 @@
 #include "game/map/MapSeams.h"
 #include "game/map/StagePopup.h"
 #include "game/ui/FrameSprite.h"
+#include "game/ui/ReturnButton.h"
 
 namespace {
 
@@ -223,24 +224,12 @@ void MapLayer::addPathDots(engine::Node* bg, int row) {
 }
 
 void MapLayer::addBackButton() {
-    engine::Size win = engine::Director::instance().getVisibleSize();
-    auto* back = spriteButton("button_return.png", [this](engine::Ref* sender) {
-        auto* item = dynamic_cast<engine::Node*>(sender);
-        map_fx::playEffect("button55.mp3");
-        map_fx::pressPulse(item);
-        map_fx::setMenuEnabled(getChildByTag(kBackMenuTag), false);
-        map_fx::after(this, map_fx::kPressDelay, [this] {
-            removeChildByTag(kBackgroundTag);
-            int page = settings::lastView_map.get();
-            mapView(page >= 1 && page <= kMapPageCount ? page : 1);
-            removeChildByTag(kBackMenuTag);
-        });
+    addReturnButton(*this, 1, [this] {
+        removeChildByTag(kBackgroundTag);
+        int page = settings::lastView_map.get();
+        mapView(page >= 1 && page <= kMapPageCount ? page : 1);
+        removeChildByTag(kReturnMenuTag);
     });
-    back->setTag(kBackItemTag);
-    back->setPosition(26, win.height / 2 - 145);
-    auto* menu = engine::Menu::create(back);
-    menu->setPosition(0, 0);
-    addChild(menu, 1, kBackMenuTag);
 }
 
 void MapLayer::scrollToStage(int area) {

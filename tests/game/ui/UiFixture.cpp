@@ -32,6 +32,7 @@ void UiTest::SetUp() {
     addFrame("popupA.png", 260, 160);
     addFrame("popupF.png", 240, 140);
     addFrame("button_ok.png", 100, 36);
+    addFrame("button_return.png", 44, 44);
     addFrame("loading1.png", 40, 40);
     addFrame("loading2.png", 40, 40);
     auto* scene = engine::Scene::create();
