@@ -5,6 +5,7 @@
 #include "engine/svc/FileUtils.h"
 #include "game/app/ResumeCheck.h"
 #include "game/net/IntroLayer.h"
+#include "game/ranking/RankingScreens.h"
 
 bool AppDelegate::onLaunched() {
     auto& director = engine::Director::instance();
@@ -13,6 +14,7 @@ bool AppDelegate::onLaunched() {
     // Pictures come from "hd" (double density), particles from "particle", sounds from "sound".
     engine::FileUtils::instance().setSearchPaths({"hd", "particle", "sound"});
     director.setAnimationInterval(kFrameInterval);
+    installRankingScreens();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());
     return true;

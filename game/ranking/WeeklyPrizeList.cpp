@@ -1,0 +1,82 @@
+#include "game/ranking/WeeklyPrizeList.h"
+
+#include <cstdio>
+
+#include "engine/core/Actions.h"
+#include "engine/gfx/Label.h"
+#include "engine/gfx/Sprite.h"
+#include "engine/ui/Menu.h"
+#include "game/ranking/WeeklyPrizes.h"
+#include "game/ui/ButtonPress.h"
+#include "game/ui/FrameSprite.h"
+#include "game/ui/GameSound.h"
+#include "game/ui/UiText.h"
+
+namespace {
+
+constexpr float kPopDelay = 0.2f;
+constexpr float kTextDelay = 0.4f;
+constexpr float kLineGap = 16;
+
+std::string line(const char* pattern, int value) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, value);
+    return text;
+}
+
+}  // namespace
+
+WeeklyPrizeList* WeeklyPrizeList::create() {
+    return engine::makeAutoreleased<WeeklyPrizeList>();
+}
+
+bool WeeklyPrizeList::init() {
+    ModalLayer::init();
+    engine::Size win = getContentSize();
+    auto* panel = frameSprite("popupB.png");
+    panel->setPosition(win.width / 2, win.height / 2);
+    panel->setScale(0);
+    panel->runAction(engine::Sequence::create(engine::DelayTime::create(kPopDelay),
+                                              engine::ScaleTo::create(0.1f, 1.0f)));
+    addChild(panel, 1);
+    engine::Size size = panel->getContentSize();
+
+    auto* contents = engine::Node::create();
+    contents->setVisible(false);
+    contents->runAction(engine::Sequence::create(engine::DelayTime::create(kTextDelay), engine::Show::create()));
+    panel->addChild(contents, 2);
+    auto* guide = frameSprite("navigator3.png");
+    guide->setPosition(size.width - 40, 50);
+    contents->addChild(guide);
+
+    float y = size.height - 30;
+    auto addList = [&](const char* title, const std::vector<WeeklyPrizes::Tier>& tiers, const char* unit) {
+        auto* heading = uiText(title, 12);
+        heading->setPosition(size.width / 2, y);
+        contents->addChild(heading);
+        y -= kLineGap + 4;
+        for (const auto& tier : tiers) {
+            auto* places = uiText(std::string("[") + tier.places + "]", 11, engine::Color4B::BLACK, {0, 0.5f});
+            places->setPosition(50, y);
+            contents->addChild(places);
+            auto* amount = uiText(line(unit, tier.amount), 11, engine::Color4B::BLACK, {1, 0.5f});
+            amount->setPosition(size.width / 2 + 40, y);
+            contents->addChild(amount);
+            y -= kLineGap;
+        }
+        y -= 8;
+    };
+    addList("TOP100タマゴ贈呈数一覧", WeeklyPrizes::eggTiers(), "%d個");
+    addList("TOP101〜500ハネ贈呈数一覧", WeeklyPrizes::featherTiers(), "%d枚");
+
+    auto* close = spriteButton("button_close.png", [this](engine::Ref* sender) {
+        GameSound::playEffect(GameSound::kClose);
+        pressButton(dynamic_cast<engine::MenuItem*>(sender), [this] { removeFromParentAndCleanup(true); });
+    });
+    close->setTag(kCloseItem);
+    engine::Size c = close->getContentSize();
+    auto* menu = engine::Menu::create(close);
+    menu->setPosition(size.width - 10 - c.width / 2, size.height - 10 - c.height / 2);
+    panel->addChild(menu, 3, kCloseMenu);
+    return true;
+}
