@@ -15,11 +15,11 @@
 #include "engine/ui/Menu.h"
 #include "game/data/SettingsKeys.h"
 #include "game/net/ServerAnswers.h"
-#include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
 #include "game/ui/LoadingLayer.h"
 #include "game/ui/MyErrorLayer.h"
+#include "game/ui/ReturnButton.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -31,7 +31,6 @@ constexpr float kScoreGap = 4;
 constexpr float kNameGap = 58;
 constexpr float kArrowDx = 40;
 constexpr float kArrowDy = 145;
-constexpr float kBackX = 26;
 constexpr float kBackShowDelay = 0.2f;
 const engine::Color4B kPlayerColour(255, 0, 0, 255);
 
@@ -80,17 +79,10 @@ void RankBoard::buildFrame(const char* ribbon) {
 }
 
 void RankBoard::addBackButton() {
-    engine::Size win = engine::Director::instance().getVisibleSize();
-    auto* back = spriteButton("button_return.png", [this](engine::Ref* sender) {
-        GameSound::playEffect(GameSound::kButton);
-        pressButton(dynamic_cast<engine::MenuItem*>(sender), [this] { removeFromParentAndCleanup(true); });
-    });
-    back->setTag(kBackItem);
-    auto* menu = engine::Menu::create(back);
-    menu->setPosition(kBackX, win.height / 2 - kArrowDy);
+    engine::Menu* menu = addReturnButton(*this, kArrowZ + 1, [this] { removeFromParentAndCleanup(true); });
     menu->setVisible(false);
-    menu->runAction(engine::Sequence::create(engine::DelayTime::create(kBackShowDelay), engine::Show::create()));
-    addChild(menu, kArrowZ + 1, kBackMenu);
+    menu->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kBackShowDelay), engine::Show::create()));
 }
 
 void RankBoard::callLoading() {

@@ -28,8 +28,6 @@ public:
     static constexpr int kNextItem = 4001;
     static constexpr int kPrevMenu = 4010;
     static constexpr int kNextMenu = 4011;
-    static constexpr int kBackMenu = 3400;
-    static constexpr int kBackItem = 3401;
     static constexpr int kErrorTag = 40000;
     static constexpr int kRowsPerPage = 10;
     static constexpr float kSwipeDistance = 100;

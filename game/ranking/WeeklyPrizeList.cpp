@@ -36,14 +36,15 @@ bool WeeklyPrizeList::init() {
     auto* panel = frameSprite("popupB.png");
     panel->setPosition(win.width / 2, win.height / 2);
     panel->setScale(0);
-    panel->runAction(engine::Sequence::create(engine::DelayTime::create(kPopDelay),
-                                              engine::ScaleTo::create(0.1f, 1.0f)));
+    panel->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kPopDelay), engine::ScaleTo::create(0.1f, 1.0f)));
     addChild(panel, 1);
     engine::Size size = panel->getContentSize();
 
     auto* contents = engine::Node::create();
     contents->setVisible(false);
-    contents->runAction(engine::Sequence::create(engine::DelayTime::create(kTextDelay), engine::Show::create()));
+    contents->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kTextDelay), engine::Show::create()));
     panel->addChild(contents, 2);
     auto* guide = frameSprite("navigator3.png");
     guide->setPosition(size.width - 40, 50);
@@ -56,7 +57,8 @@ bool WeeklyPrizeList::init() {
         contents->addChild(heading);
         y -= kLineGap + 4;
         for (const auto& tier : tiers) {
-            auto* places = uiText(std::string("[") + tier.places + "]", 11, engine::Color4B::BLACK, {0, 0.5f});
+            auto* places =
+                uiText(std::string("[") + tier.places + "]", 11, engine::Color4B::BLACK, {0, 0.5f});
             places->setPosition(50, y);
             contents->addChild(places);
             auto* amount = uiText(line(unit, tier.amount), 11, engine::Color4B::BLACK, {1, 0.5f});

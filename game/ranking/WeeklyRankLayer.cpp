@@ -119,9 +119,8 @@ void WeeklyRankLayer::selectKind(int kind) {
         p->reorderChild(first, kind == kFirstKind ? kFront : kHighlightBack);
     if (auto* second = p->getChildByTag(kSecondHighlight))
         p->reorderChild(second, kind == kSecondKind ? kFront : kHighlightBack);
-    for (auto [menuTag, itemTag, itemKind] :
-         {std::tuple{kFirstKindMenu, kFirstKindItem, kFirstKind},
-          std::tuple{kSecondKindMenu, kSecondKindItem, kSecondKind}}) {
+    for (auto [menuTag, itemTag, itemKind] : {std::tuple{kFirstKindMenu, kFirstKindItem, kFirstKind},
+                                              std::tuple{kSecondKindMenu, kSecondKindItem, kSecondKind}}) {
         auto* menu = p->getChildByTag<engine::Menu>(menuTag);
         if (!menu) continue;
         menu->setEnabled(true);
@@ -156,7 +155,8 @@ void WeeklyRankLayer::rankTypeChange(engine::Ref* sender) {
     int kind = item->getTag() == kFirstKindItem ? kFirstKind : kSecondKind;
     item->stopActionByTag(kKindPulseAction);
     item->setScale(1.08f);
-    auto* pulse = engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f));
+    auto* pulse =
+        engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f));
     pulse->setTag(kKindPulseAction);
     item->runAction(pulse);
     scheduleOnce(

@@ -47,8 +47,9 @@ RankingWorld::Owner RankingWorld::registerOwner(const std::string& nickname) {
     ++owners_;
     char key[33];
     std::snprintf(key, sizeof key, "%032x", 0xabc000 + owners_);
-    std::string answer = post(portOf(server_.url()), "owners.php",
-                              "&ownerName=" + nickname + "&uuid=seed-" + std::to_string(owners_) + "&key=" + key);
+    std::string answer =
+        post(portOf(server_.url()), "owners.php",
+             "&ownerName=" + nickname + "&uuid=seed-" + std::to_string(owners_) + "&key=" + key);
     return Owner{std::atoi(answer.c_str()), key};
 }
 
@@ -59,7 +60,8 @@ RankingWorld::Owner RankingWorld::player() const {
 bool RankingWorld::recordCatch(const Owner& owner, int area, int stage, int points, int birds) {
     std::string body = "&area_no=" + std::to_string(area) + "&stage_no=" + std::to_string(stage) +
                        "&point=" + std::to_string(points) + "&shipment=" + std::to_string(birds) +
-                       "&point_record=" + std::to_string(points) + "&shipment_record=" + std::to_string(birds) +
+                       "&point_record=" + std::to_string(points) +
+                       "&shipment_record=" + std::to_string(birds) +
                        "&status_info=0&ownerNo=" + std::to_string(owner.no) + "&key=" + owner.key;
     std::string answer = post(portOf(server_.url()), "reg_record.php", body);
     return !answer.empty() && answer != "-9999";

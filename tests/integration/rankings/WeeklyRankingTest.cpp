@@ -24,8 +24,8 @@ protected:
         long week = GameCalendar::weekNumber(std::time(nullptr)) - 1;
         for (auto [owner, points, birds] : totals)
             serverSql("INSERT INTO weekly_totals (week, owner_no, sum_point, sum_shipment) VALUES (" +
-                      std::to_string(week) + "," + std::to_string(owner) + "," + std::to_string(points) + "," +
-                      std::to_string(birds) + ")");
+                      std::to_string(week) + "," + std::to_string(owner) + "," + std::to_string(points) +
+                      "," + std::to_string(birds) + ")");
         ASSERT_TRUE(restartServer());
     }
 };
