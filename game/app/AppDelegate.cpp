@@ -5,6 +5,7 @@
 #include "engine/svc/FileUtils.h"
 #include "game/app/ResumeCheck.h"
 #include "game/net/IntroLayer.h"
+#include "game/options/OptionScreens.h"
 #include "game/ranking/RankingScreens.h"
 
 bool AppDelegate::onLaunched() {
@@ -15,6 +16,7 @@ bool AppDelegate::onLaunched() {
     engine::FileUtils::instance().setSearchPaths({"hd", "particle", "sound"});
     director.setAnimationInterval(kFrameInterval);
     installRankingScreens();
+    installOptionScreens();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());
     return true;

@@ -4,9 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/gfx/EditBox.h"
 #include "engine/gfx/Label.h"
-#include "engine/gfx/Scale9Sprite.h"
 #include "engine/gfx/Sprite.h"
-#include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Audio.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameConfig.h"
@@ -26,15 +24,14 @@
 #include "game/ui/LoadingLayer.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/MyErrorLayer.h"
+#include "game/ui/NameBox.h"
 
 namespace {
 
 constexpr float kPolicyRetrySeconds = 1.0f;
 constexpr float kRegistDelay = 0.5f;
 constexpr float kPartnerPause = 3.0f;
-constexpr int kInputMaxCharacters = 20;
 constexpr int kStartSilverCoin = 2000;
-const engine::Size kInputSize(180, 30);
 const engine::Color4B kBlack(0, 0, 0, 255);
 
 engine::Label* blackText(const std::string& text, float size) {
@@ -42,12 +39,6 @@ engine::Label* blackText(const std::string& text, float size) {
                                                       engine::TextHAlignment::Center);
     label->setTextColor(kBlack);
     return label;
-}
-
-engine::Scale9Sprite* inputBackground() {
-    if (auto* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName("name.png"))
-        return engine::Scale9Sprite::createWithSpriteFrame(frame);
-    return engine::Scale9Sprite::create("name.png");
 }
 
 // The centre height that puts the label just below / above the given edge.
@@ -158,14 +149,8 @@ void IntroLayer::viewEnterForm() {
     title->setPosition(cx, cy + 14);
     addChild(title, kFormZ);
 
-    auto* input = engine::EditBox::create(kInputSize, inputBackground());
+    auto* input = nameBox("10文字以内で入力");
     input->setPosition(cx, cy - 14);
-    input->setPlaceHolder("10文字以内で入力");
-    input->setFontSize(14);
-    input->setFontColor(engine::Color3B::BLACK);
-    input->setMaxLength(kInputMaxCharacters);
-    input->setReturnType(engine::EditBox::ReturnType::Done);
-    input->setInputMode(engine::EditBox::InputMode::SingleLine);
     addChild(input, kInputZ, kInputTag);
 
     auto* ok = spriteButton("button_ok.png", [this](engine::Ref* sender) { pushEnterBtn(sender); });
