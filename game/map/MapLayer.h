@@ -1,12 +1,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "game/map/AreaStages.h"
 #include "game/map/Progression.h"
+#include "game/ui/CounterBar.h"
 #include "game/ui/OverlayOpener.h"
 
 namespace engine {
@@ -43,16 +45,6 @@ public:
     static constexpr int kNextPageItem = 4001;
     static constexpr int kPrevPageMenu = 4010;
     static constexpr int kNextPageMenu = 4011;
-    static constexpr int kFeatherCounterTag = 10100;
-    static constexpr int kEggCounterTag = 10101;
-    static constexpr int kLevelCounterTag = 10102;
-    static constexpr int kLevelEggTag = 10103;
-    static constexpr int kGaugeTag = 10110;
-    static constexpr int kFeatherNumberTag = 11000;
-    static constexpr int kEggNumberTag = 11001;
-    static constexpr int kLevelWithinTag = 11002;
-    static constexpr int kLevelNeedTag = 11003;
-    static constexpr int kLevelNumberTag = 11004;
     static constexpr int kRankingMenuTag = 3150;
     static constexpr int kRankingItemTag = 3151;
     static constexpr int kRankingBadgeTag = 3820;
@@ -137,4 +129,5 @@ private:
     int achievedStars_ = 0;
     bool tallScreen_ = false;
     AreaStages stages_;
+    std::unique_ptr<CounterBar> counters_;
 };

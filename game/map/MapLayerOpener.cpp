@@ -21,5 +21,5 @@ void MapLayer::refreshMenuBtn() {
 }
 
 CounterBar* MapLayer::counterBar() {
-    return nullptr;
+    return counters_.get();
 }

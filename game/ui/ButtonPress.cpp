@@ -2,6 +2,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/ui/Menu.h"
+#include "game/ui/GameSound.h"
 
 namespace {
 
@@ -14,9 +15,23 @@ constexpr float kActionDelay = 0.45f;
 
 void pressButton(engine::MenuItem* item, std::function<void()> action) {
     if (auto* menu = dynamic_cast<engine::Menu*>(item->getParent())) menu->setEnabled(false);
-    item->setScale(kPopScale);
-    item->runAction(engine::Sequence::create(engine::ScaleTo::create(kStepSeconds, kSquashScale),
-                                             engine::ScaleTo::create(kStepSeconds, 1.0f)));
+    pulseButton(item, kPopScale, kSquashScale);
     item->runAction(engine::Sequence::create(engine::DelayTime::create(kActionDelay),
                                              engine::CallFunc::create(std::move(action))));
+}
+
+void pulseButton(engine::Node* item, float pop, float squash) {
+    item->setScale(pop);
+    item->runAction(engine::Sequence::create(engine::ScaleTo::create(kStepSeconds, squash),
+                                             engine::ScaleTo::create(kStepSeconds, 1.0f)));
+}
+
+void pressAndReenable(engine::MenuItem* item, std::function<void()> action) {
+    GameSound::playEffect(GameSound::kButton);
+    item->setEnabled(false);
+    pressButton(item, [item, action = std::move(action)] {
+        if (auto* menu = dynamic_cast<engine::Menu*>(item->getParent())) menu->setEnabled(true);
+        item->setEnabled(true);
+        action();
+    });
 }
