@@ -116,10 +116,14 @@ void drawMenuButton(Painter& p, int index, bool lit) {
     p.text(labels[index - 1], 30, 45, 11, pal::kInk, 54);
 }
 
+// The feathers counter stands with its left edge on the screen's edge: the icon's circle keeps a
+// 2-point inset so its outline is not cut off there.
 void drawCounter(Painter& p, double w, double h, bool eggs) {
+    const double inset = 2;
     p.roundRect(h * 0.4, 2, w - h * 0.4 - 2, h - 4, (h - 4) / 2, hex(0xfff8ea), 1.6);
-    p.circle(h / 2, h / 2, h / 2 - 1, eggs ? hex(0xfff0d0) : hex(0xe8f0ff), 1.6);
+    p.circle(h / 2 + inset / 2, h / 2, h / 2 - 1 - inset / 2, eggs ? hex(0xfff0d0) : hex(0xe8f0ff), 1.6);
     p.save();
+    p.translate(inset / 2, 0);
     if (eggs) {
         p.translate(h * 0.28, h * 0.14);
         drawEggShape(p, h * 0.45, h * 0.72, hex(0xfff3d8), hex(0xf2b860));
@@ -224,10 +228,11 @@ void addInterfaceArt(Catalogue& out, const ContentData&) {
         drawEggShape(p, 40, 46, hex(0xf7cf4a), hex(0xf59a3c));
         p.text("Lv", 12, 12, 9, pal::kInk);
     });
-    // Narrow enough to stay on screen at x 40 of the stage head bar.
-    addFrame(out, "parts", "title_stage.png", 88, 28, [](Painter& p) {
-        p.roundRect(1, 1, 86, 26, 13, hex(0xfff6e0, 0.95), 1.8);
-        p.roundRect(6, 4, 76, 5, 2.5, hex(0xffffff, 0.6), 0);
+    // Centred at x 40 of the stage head bar: 76 wide keeps it 2 points in from the screen's edge and
+    // still holds an area name and a stage number at size 15.
+    addFrame(out, "parts", "title_stage.png", 76, 28, [](Painter& p) {
+        p.roundRect(1, 1, 74, 26, 13, hex(0xfff6e0, 0.95), 1.8);
+        p.roundRect(6, 4, 64, 5, 2.5, hex(0xffffff, 0.6), 0);
     });
     addFrame(out, "parts", "icon_time.png", 40, 40, [](Painter& p) { drawClock(p, 20, 20, 18); });
     addFrame(out, "parts", "icon_mission.png", 40, 40, [](Painter& p) {
