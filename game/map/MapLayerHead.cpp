@@ -25,13 +25,9 @@ void MapLayer::setHeadObj() {
     float h = engine::Director::instance().getVisibleSize().height;
 
     Progression::Level level = Progression::at(settings::level_no.get(), Util::retSuccessSum(0));
-    if (level.within >= level.need) {
-        if (level.level >= Progression::kMaxLevel) {
-            level.within = level.need;
-        } else {
-            level = levelUpdate();
-        }
-    }
+    if (level.within >= level.need && level.level < Progression::kMaxLevel) level = levelUpdate();
+    // The top level has no next one to count towards, also on the build whose walk reaches it.
+    if (level.within >= level.need && level.level >= Progression::kMaxLevel) level.within = level.need;
     counters_ =
         std::make_unique<CounterBar>(*this, level.level, level.within, level.need, [this](bool feathers) {
             if (auto& shop = MapSeams::instance().openShop) {

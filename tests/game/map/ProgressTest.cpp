@@ -358,6 +358,17 @@ TEST_F(Level, TopLevelShowsNoPopupAndAFullGauge) {
     EXPECT_TRUE(driver().find("1650"));
 }
 
+TEST_F(Level, TheBuildThatReachesTheTopLevelShowsTheCounterFull) {
+    settings::level_no.store(29);
+    catchBirds(40);
+    exec("UPDATE level_about SET exp=1");
+    open();
+    ASSERT_EQ(settings::level_no.get(), 30);
+    EXPECT_EQ(driver().info("11002")->text.value_or(""), "1");
+    EXPECT_EQ(driver().info("11003")->text.value_or(""), "/1 羽");
+    EXPECT_FLOAT_EQ(driver().info("10102/10110")->scaleX, 1.0f);
+}
+
 TEST_F(Level, MissingLevelRowsStopTheWalkInsteadOfJumpingToTheTop) {
     catchBirds(20);
     exec("DELETE FROM level_about");
