@@ -4,6 +4,7 @@
 #include "engine/svc/Audio.h"
 #include "engine/svc/FileUtils.h"
 #include "game/app/ResumeCheck.h"
+#include "game/map/MapScreens.h"
 #include "game/net/IntroLayer.h"
 #include "game/options/OptionScreens.h"
 #include "game/ranking/RankingScreens.h"
@@ -15,6 +16,7 @@ bool AppDelegate::onLaunched() {
     // Pictures come from "hd" (double density), particles from "particle", sounds from "sound".
     engine::FileUtils::instance().setSearchPaths({"hd", "particle", "sound"});
     director.setAnimationInterval(kFrameInterval);
+    installMapScreens();
     installRankingScreens();
     installOptionScreens();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.

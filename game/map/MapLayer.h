@@ -11,6 +11,7 @@
 #include "game/ui/CounterBar.h"
 #include "game/ui/OverlayOpener.h"
 
+class StagePopup;
 namespace engine {
 class Label;
 class Ref;
@@ -48,6 +49,21 @@ public:
     static constexpr int kRankingMenuTag = 3150;
     static constexpr int kRankingItemTag = 3151;
     static constexpr int kRankingBadgeTag = 3820;
+    static constexpr int kMenuBarTag = 801;
+    static constexpr int kMenuBarZ = 1100;
+    static constexpr int kMapItem = 905;
+    static constexpr int kTrapItem = 906;
+    static constexpr int kBookItem = 907;
+    static constexpr int kGachaItem = 908;
+    static constexpr int kOptionItem = 909;
+    // The highlight of item 907 + i is 9802 + i.
+    static constexpr int kHighlightBase = 9802;
+    static constexpr int kHighlightZ = 1150;
+    static constexpr int kBookTag = 999;
+    static constexpr int kGachaTag = 997;
+    static constexpr int kOptionTag = 996;
+    static constexpr int kStageRankingTag = 10988;
+    static constexpr int kWeeklyRankingTag = 10989;
     static constexpr int kMapPageCount = 2;
     static constexpr double kFoodSeconds = 86400;
     static constexpr double kEventSeconds = 3600;
@@ -79,20 +95,29 @@ public:
     void number_roll(long from, long to, float time, engine::Label* label);
     void pointMusic(float dt);
 
+    // Menu bar and its badges (the overlays it opens come and go below it).
+    void setMenuBtn();
+    void pushMenuBtn(engine::Ref* sender);
+    void changeMapBtn(bool active);
+    // Removes every overlay of the menu bar and the rankings.
+    void delMyLayers();
+    void setBadge();
+    void setBadgeLabel(int button, int count);
+    void delBadgeLabel(int button);
+
     // The map's side of the tutorial: the next page after a tapped one (guides, the background slide,
     // or a page of the tutorial overlay).
     void tutorialView(int no) override;
     // Opens the tutorial overlay on that page, marked as opened from the map.
     void showTutorialPage(int no) override;
-    // The opener side of the overlays opened from the map; the menu bar is built elsewhere and
-    // reached through MapSeams.
+    // The opener side of the overlays opened from the map.
     void refreshBadgeLabel() override;
     void refreshMenuBtn() override;
     CounterBar* counterBar() override;
     engine::Node& screen() override { return *this; }
     bool isMapScreen() const override { return true; }
     // Screens built elsewhere, reached through MapSeams.
-    void popGateView(int stage);
+    void popGateView(StagePopup& popup, int stage);
     void setReviewPop();
 
     // What the last area-view build counted and holds.
@@ -118,6 +143,7 @@ private:
     void showNewArea(int area);
     void expireFood(int stage);
     void registerInput();
+    void openOverlay(int item);
     engine::Node* background() const { return getChildByTag(kBackgroundTag); }
     engine::Node* stageIcon(int stage) const;
     engine::Node* stageMenu(int stage) const;

@@ -325,4 +325,5 @@ void MapLayer::pushAreaBtn(engine::Ref* sender) {
     if (!popup) return;
     map_fx::pressPulse(icon);
     addChild(popup, kStagePopupTag, kStagePopupTag);
+    if (popup->isGate()) popGateView(*popup, icon->getTag());
 }

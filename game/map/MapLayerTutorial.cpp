@@ -74,9 +74,9 @@ void MapLayer::showTutorialPage(int no) {
     }
 }
 
-void MapLayer::popGateView(int stage) {
+void MapLayer::popGateView(StagePopup& popup, int stage) {
     if (auto& open = MapSeams::instance().popGateView) {
-        open(*this, stage);
+        open(*this, popup, stage);
     } else {
         engine::log("map: gate %d has no popup yet", stage);
     }

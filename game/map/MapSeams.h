@@ -3,6 +3,10 @@
 #include <functional>
 
 class MapLayer;
+class StagePopup;
+namespace engine {
+class Node;
+}
 
 // Screens that the map opens but that are built elsewhere (tutorial pages, the menu bar, the gate
 // popup, the share and review invitations, the weekly result and the rankings, the shop). Each
@@ -13,12 +17,14 @@ struct MapSeams {
     // the mission sheet rather than a text page.
     std::function<void(MapLayer&, int no, bool mission)> tutorialPage;
     std::function<void(MapLayer&)> setMenuBtn;
-    // The menu bar's badges and its sections' release after an overlay closed.
-    std::function<void(MapLayer&)> refreshBadgeLabel;
-    std::function<void(MapLayer&)> refreshMenuBtn;
+    // The bird book and the egg gacha, built with their opened-from-the-map flag; the menu bar adds
+    // the overlay (999 / 997) with its return button. Null when there is none.
+    std::function<engine::Node*(MapLayer&)> openBook;
+    std::function<engine::Node*(MapLayer&)> openGacha;
     std::function<void(MapLayer&)> setSharePop;
     std::function<void(MapLayer&)> setReviewPop;
-    std::function<void(MapLayer&, int stage)> popGateView;
+    // Fills the stage popup of a gate stage (already added as 995) with the gate's conditions.
+    std::function<void(MapLayer&, StagePopup&, int stage)> popGateView;
     std::function<void(MapLayer&)> popRankResult;
     std::function<void(MapLayer&)> openWeeklyRanking;
     std::function<void(MapLayer&, int area, int stage)> openStageRanking;

@@ -135,11 +135,7 @@ bool StagePopup::init() {
                                                        engine::ScaleTo::create(0.1f, 0.95f),
                                                        engine::ScaleTo::create(0.1f, 1.0f)))));
     addButtons();
-    if (stage_.gate) {
-        map_.popGateView(stage_.stageNo);
-    } else {
-        fill();
-    }
+    if (!stage_.gate) fill();
     return true;
 }
 
@@ -393,4 +389,8 @@ void StagePopup::go() {
         engine::Director::instance().replaceScene(GameLayer::createScene(), engine::TransitionKind::FadeTiles,
                                                   1.0f);
     });
+}
+
+engine::Node* StagePopup::closeMenu() const {
+    return panel_ ? panel_->getChildByTag(kCloseMenu) : nullptr;
 }

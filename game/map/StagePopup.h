@@ -42,6 +42,11 @@ public:
     StagePopup(MapLayer& map, const AreaStages& stages, int row, engine::Vec2 iconAt);
     bool init() override;
 
+    // A gate's popup is filled by the gate: its panel and the close button's menu.
+    engine::Sprite* panel() const { return panel_; }
+    engine::Node* closeMenu() const;
+    bool isGate() const { return stage_.gate; }
+
 private:
     void addButtons();
     void fill();

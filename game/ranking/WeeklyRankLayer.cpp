@@ -26,7 +26,6 @@ constexpr float kTabInset = 7;
 constexpr float kTabDy = 39;
 constexpr float kKindDx = 55;
 constexpr float kKindDy = 20;
-constexpr int kKindPulseAction = 456;
 const engine::Color4B kNoticeColour(0, 0, 255, 255);
 
 std::string kindPicture(int kind, int look) {
@@ -153,12 +152,7 @@ void WeeklyRankLayer::rankTypeChange(engine::Ref* sender) {
     if (!item) return;
     GameSound::playEffect(GameSound::kButton);
     int kind = item->getTag() == kFirstKindItem ? kFirstKind : kSecondKind;
-    item->stopActionByTag(kKindPulseAction);
-    item->setScale(1.08f);
-    auto* pulse =
-        engine::Sequence::create(engine::ScaleTo::create(0.1f, 0.95f), engine::ScaleTo::create(0.1f, 1.0f));
-    pulse->setTag(kKindPulseAction);
-    item->runAction(pulse);
+    pulseButton(item, 1.08f, 0.95f);
     scheduleOnce(
         [this, kind](float) {
             selectKind(kind);

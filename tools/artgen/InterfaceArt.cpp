@@ -66,7 +66,7 @@ struct PopupSize {
     double w, h;
 };
 
-const PopupSize kPopups[] = {{"popupA.png", 280, 200}, {"popupB.png", 270, 400}, {"popupC.png", 290, 330},
+const PopupSize kPopups[] = {{"popupA.png", 280, 200}, {"popupB.png", 270, 340}, {"popupC.png", 290, 330},
                              {"popupD.png", 280, 170}, {"popupE.png", 280, 300}, {"popupF.png", 260, 160},
                              {"popupG.png", 300, 150}};
 

@@ -34,7 +34,9 @@ MapWorld::MapWorld() {
     seams.backKey = [record](MapLayer&) { record("exit dialog"); };
     seams.setSharePop = [record](MapLayer&) { record("share"); };
     seams.setReviewPop = [record](MapLayer&) { record("review"); };
-    seams.popGateView = [record](MapLayer&, int stage) { record("gate " + std::to_string(stage)); };
+    seams.popGateView = [record](MapLayer&, StagePopup&, int stage) {
+        record("gate " + std::to_string(stage));
+    };
     seams.openStageRanking = [record](MapLayer&, int area, int stage) {
         record("stage ranking " + std::to_string(area) + "-" + std::to_string(stage));
     };
