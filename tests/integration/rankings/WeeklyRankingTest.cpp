@@ -79,4 +79,33 @@ TEST_F(WeeklyRanking, LastWeeksListsByTabWithThePlayerInRed) {
     EXPECT_FALSE(driver_.find(board("1999")));
 }
 
+TEST_F(WeeklyRanking, LastWeeksResultIsPaidOnceAcrossRestarts) {
+    ASSERT_TRUE(reachMap());
+    Owner rival = registerOwner("rival");
+    seedLastWeek({{player().no, 300, 40}, {rival.no, 500, 10}});
+    int eggs = settings::goldCoin.get();
+
+    restart();
+    ASSERT_TRUE(advanceUntilScene("MapLayer", 30));
+    driver_.frames(2);
+    ASSERT_TRUE(driver_.find("3820")) << "the result waits behind the ranking icon";
+    EXPECT_EQ(settings::point_rank.get(), 2);
+    EXPECT_EQ(settings::shipment_rank.get(), 1);
+    ASSERT_TRUE(driver_.tapNode("3150/3151"));
+    driver_.advance(1.0);
+    ASSERT_TRUE(driver_.find("1994"));
+    ASSERT_TRUE(driver_.tapNode("1994/2100/*/3500/3501"));
+    EXPECT_EQ(settings::goldCoin.get(), eggs + 18);
+    settle();
+    EXPECT_FALSE(driver_.find("1994"));
+    EXPECT_TRUE(driver_.find(kBoard)) << "the weekly ranking follows the result";
+
+    restart();
+    ASSERT_TRUE(advanceUntilScene("MapLayer", 30));
+    driver_.frames(2);
+    EXPECT_FALSE(driver_.find("3820"));
+    EXPECT_FALSE(settings::isWeekRankUpdate.get());
+    EXPECT_EQ(settings::goldCoin.get(), eggs + 18);
+}
+
 }  // namespace
