@@ -36,6 +36,8 @@ protected:
     int countCalls(const std::string& call) const;
 
     engine::testing::Driver& driver() { return *driver_; }
+    // The data folder, ending with '/'.
+    const std::string& dataPath() const { return folder_.path(); }
     std::vector<std::string> calls;
 
 private:

@@ -1,5 +1,11 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "MenusWorld.h"
 #include "engine/gfx/Label.h"
+#include "engine/svc/SettingsStore.h"
+#include "game/data/Database.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/GatePopup.h"
@@ -138,6 +144,34 @@ TEST_F(Gate, AKeyOpensTheGateAndIsUsedUp) {
     EXPECT_EQ(number("SELECT count(*) FROM item_data WHERE item_type=3 AND item_no=1"), 1);
     EXPECT_TRUE(cleared());
     EXPECT_FALSE(driver().find("995"));
+}
+
+TEST_F(Gate, APaidGateKilledBeforeItOpensOpensAtTheNextAreaViewWithoutASecondCharge) {
+    settings::silverCoin.store(800);
+    Database::instance().close();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        openGate("gate,1,9,sum");
+        driver().tapNode("995/2100/3500/3501");
+        driver().advance(0.6);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    engine::SettingsStore::instance().close();
+    ASSERT_TRUE(engine::SettingsStore::instance().open(dataPath() + "settings.plist"));
+    Database::instance().close();
+    EXPECT_EQ(settings::silverCoin.get(), 300);
+    EXPECT_TRUE(cleared());
+
+    openArea(1);
+    EXPECT_TRUE(driver().find("1700")) << "the stored clear is animated";
+    driver().advance(4);
+    EXPECT_TRUE(settings::cACtion(1, 2).get());
+    EXPECT_EQ(settings::silverCoin.get(), 300);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "MenusWorld.h"
 #include "engine/core/Director.h"
 #include "engine/core/KeyCode.h"
+#include "engine/svc/FileUtils.h"
 #include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -111,6 +112,21 @@ TEST_F(Popups, NoToTheShareWaitsTwoDaysAndSharesNothing) {
     driver().advance(1.5);
     EXPECT_FALSE(driver().find("1995"));
     EXPECT_FALSE(driver().find("1996"));
+}
+
+TEST_F(Popups, AShareWithoutItsPictureAsksTheHostNothing) {
+    open();
+    MapSeams::instance().setSharePop(*map());
+    // The resources no longer hold the picture to copy.
+    engine::FileUtils::instance().setSearchRoots({"/nonexistent-birds-resources"});
+    ASSERT_TRUE(driver().tapNode("1995/2100/480/460"));
+    EXPECT_FALSE(settings::shareBirdMode.get());
+    driver().advance(2);
+    EXPECT_FALSE(settings::isBirdShareUpdate.get());
+    EXPECT_FALSE(driver().find("1996"));
+    EXPECT_FALSE(std::filesystem::exists(ShareFolder::folder()) &&
+                 !std::filesystem::is_empty(ShareFolder::folder()));
+    EXPECT_NEAR(Util::pastTimeCheck(settings::lastShareDate.get()), -172800, 3);
 }
 
 TEST_F(Popups, TheReviewOpensTheStorePageAndIsRemovedByPointer) {
