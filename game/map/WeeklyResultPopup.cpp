@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/Actions.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -13,12 +12,11 @@
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
+#include "game/ui/PopupPanel.h"
 #include "game/ui/UiText.h"
 
 namespace {
 
-constexpr float kPopDelay = 0.2f;
-constexpr float kTextDelay = 0.4f;
 constexpr float kPayDelay = 0.4f;
 const engine::Color4B kInk(84, 56, 71, 255);
 
@@ -73,13 +71,7 @@ WeeklyResultPopup::WeeklyResultPopup(MapLayer& map, int pointPlace, int shipment
 
 bool WeeklyResultPopup::init() {
     ModalLayer::init();
-    engine::Size win = getContentSize();
-    auto* panel = frameSprite("popupB.png");
-    panel->setPosition(win.width / 2, win.height / 2);
-    panel->setScale(0);
-    panel->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kPopDelay), engine::ScaleTo::create(0.1f, 1.0f)));
-    addChild(panel, 1, kPanelTag);
+    engine::Sprite* panel = addPoppingPanel(*this, "popupB.png", kPanelTag);
     engine::Size size = panel->getContentSize();
     auto* ribbon = frameSprite("ribbon_result.png");
     ribbon->setPosition(size.width / 2, size.height + 10);
@@ -93,11 +85,7 @@ bool WeeklyResultPopup::init() {
 
 void WeeklyResultPopup::fill(engine::Node* panel) {
     engine::Size size = panel->getContentSize();
-    auto* contents = engine::Node::create();
-    contents->setVisible(false);
-    contents->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kTextDelay), engine::Show::create()));
-    panel->addChild(contents, 3);
+    engine::Node* contents = addDelayedContents(*panel, 3);
     float y = size.height - 40;
     auto row = [&](const char* heading, int place, const char* picture, int amount) {
         auto* title = uiText(heading, 12, kInk);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/core/Actions.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -10,12 +9,11 @@
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
+#include "game/ui/PopupPanel.h"
 #include "game/ui/UiText.h"
 
 namespace {
 
-constexpr float kPopDelay = 0.2f;
-constexpr float kTextDelay = 0.4f;
 constexpr float kLineGap = 16;
 
 std::string line(const char* pattern, int value) {
@@ -32,20 +30,10 @@ WeeklyPrizeList* WeeklyPrizeList::create() {
 
 bool WeeklyPrizeList::init() {
     ModalLayer::init();
-    engine::Size win = getContentSize();
-    auto* panel = frameSprite("popupB.png");
-    panel->setPosition(win.width / 2, win.height / 2);
-    panel->setScale(0);
-    panel->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kPopDelay), engine::ScaleTo::create(0.1f, 1.0f)));
-    addChild(panel, 1);
+    engine::Sprite* panel = addPoppingPanel(*this, "popupB.png", -1);
     engine::Size size = panel->getContentSize();
 
-    auto* contents = engine::Node::create();
-    contents->setVisible(false);
-    contents->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kTextDelay), engine::Show::create()));
-    panel->addChild(contents, 2);
+    engine::Node* contents = addDelayedContents(*panel, 2);
     auto* guide = frameSprite("navigator3.png");
     guide->setPosition(size.width - 40, 50);
     contents->addChild(guide);

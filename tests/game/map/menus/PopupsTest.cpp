@@ -102,6 +102,22 @@ TEST_F(Popups, SharingSavesThePictureAndThanksWithAnEggOnTheHostsAnswer) {
     EXPECT_FALSE(driver().find("1996"));
 }
 
+TEST_F(Popups, AShareTheHostReportsFailedGivesNothing) {
+    settings::goldCoin.set(3);
+    settings::lastShareDate.set("2016-09-08 12:00:00");
+    settings::shareBirdMode.set(true);
+    settings::isShareSuccess.set(false);
+    settings::isBirdShareUpdate.set(true);
+    settings::flush();
+    open();
+    driver().advance(1.2);
+    EXPECT_FALSE(settings::shareBirdMode.get());
+    EXPECT_FALSE(settings::isBirdShareUpdate.get());
+    EXPECT_FALSE(driver().find("1996"));
+    EXPECT_EQ(settings::lastShareDate.get(), "2016-09-08 12:00:00");
+    EXPECT_EQ(settings::goldCoin.get(), 3);
+}
+
 TEST_F(Popups, NoToTheShareWaitsTwoDaysAndSharesNothing) {
     open();
     MapSeams::instance().setSharePop(*map());
