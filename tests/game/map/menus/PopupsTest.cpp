@@ -86,9 +86,14 @@ TEST_F(Popups, SharingSavesThePictureAndThanksWithAnEggOnTheHostsAnswer) {
     driver().advance(0.5);
     EXPECT_FALSE(driver().find("1995"));
     int saved = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(ShareFolder::folder()))
+    std::string note;
+    for (const auto& entry : std::filesystem::directory_iterator(ShareFolder::folder())) {
         saved += entry.path().extension() == ".png" ? 1 : 0;
+        if (entry.path().extension() == ".txt")
+            note = engine::FileUtils::instance().getStringFromFile(entry.path());
+    }
     EXPECT_EQ(saved, 1);
+    EXPECT_EQ(note, "app: twitter\nぴよらんぶる【ぴよもり】\n#ぴよもり\n\n");
 
     // The host's answer arrives; the next second reads it.
     driver().advance(1.2);
@@ -155,6 +160,18 @@ TEST_F(Popups, TheReviewOpensTheStorePageAndIsRemovedByPointer) {
     EXPECT_TRUE(settings::isReview.get());
     ASSERT_EQ(driver().findAll("994").size(), 1u);
     EXPECT_TRUE(driver().find("994/801/1")) << "the area map stays";
+}
+
+TEST_F(Popups, TheAreaViewScrollsAgainOnceTheReviewHasClosed) {
+    openArea(1);
+    MapSeams::instance().setReviewPop(*map());
+    float x = driver().info("10000")->position.x;
+    driver().drag({200, 300}, {120, 300}, 0.3);
+    EXPECT_FLOAT_EQ(driver().info("10000")->position.x, x) << "held while the invitation is open";
+    ASSERT_TRUE(driver().tapNode("994/480/2100"));
+    EXPECT_FALSE(driver().find("994"));
+    driver().drag({200, 300}, {120, 300}, 0.3);
+    EXPECT_NE(driver().info("10000")->position.x, x);
 }
 
 TEST_F(Popups, TheBackKeyOpensOneExitDialogThatEndsTheGameOnYes) {
