@@ -47,7 +47,7 @@ std::string trimmedField(std::string s) {
 }  // namespace
 
 bool ContentCatalog::isSafeName(const std::string& name) {
-    if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+    if (name.empty() || name.size() > 128 || name[0] == '.') return false;
     for (char c : name)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
               c == '_' || c == '-'))
@@ -60,6 +60,11 @@ std::optional<std::string> ContentCatalog::filePath(bool hd, const std::string& 
     std::string path = dir_ + (hd ? "/dl/hd/" : "/dl/") + name;
     if (!isRegularFile(path)) return std::nullopt;
     return path;
+}
+
+std::optional<std::string> ContentCatalog::listedFilePath(bool hd, const std::string& name) const {
+    if (!listed_.count({hd, name})) return std::nullopt;
+    return filePath(hd, name);
 }
 
 ContentCatalog ContentCatalog::load(const std::string& dir) {
@@ -94,6 +99,7 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
             continue;
         }
         filenos.insert(static_cast<int>(*fileno));
+        catalog.listed_.insert({*type != 3, f[1]});
         entries.push_back({static_cast<int>(*fileno), f[1], static_cast<int>(*type), *ver});
     }
     if (!entries.empty()) {

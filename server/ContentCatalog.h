@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The content folder: "manifest.csv", data files in dl/, pictures and atlases in dl/hd/.
@@ -28,13 +30,17 @@ public:
     const std::string& downloadList() const { return downloadList_; }
     // Stages fit for an event bird: birds come there and it is not the last stage of its area.
     const std::vector<Stage>& eventStages() const { return eventStages_; }
-    // Path of a servable file, or nothing when the name is unsafe or the file is missing.
-    std::optional<std::string> filePath(bool hd, const std::string& name) const;
+    // Path of a file the download list names, or nothing: stray files and dot-files in the folder are
+    // never served.
+    std::optional<std::string> listedFilePath(bool hd, const std::string& name) const;
     // What loading found, for the log: printed after the address line, which must come first.
     const std::vector<std::string>& loadNotes() const { return notes_; }
 
 private:
+    std::optional<std::string> filePath(bool hd, const std::string& name) const;
+
     std::string dir_;
+    std::set<std::pair<bool, std::string>> listed_;  // (in dl/hd/, name)
     std::string downloadList_ = "0";
     std::vector<Stage> eventStages_;
     std::vector<std::string> notes_;

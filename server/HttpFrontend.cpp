@@ -1,17 +1,22 @@
 #include "server/HttpFrontend.h"
 
-#include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
-#include "server/GameCalendar.h"
+#include <algorithm>
+#include <regex>
+#include <thread>
+
+#include "server/RequestLog.h"
 #include "server/WebPages.h"
 
 namespace {
 
-// Requests bigger than this are cut off by the HTTP layer; smaller ones over the configured body limit
-// still get the game's refusal.
+// Bodies up to this size reach the game, which refuses those over max_body_bytes with its own answer;
+// longer ones are cut off while they are read.
 constexpr size_t kHardPayloadLimit = 65536;
 
 const char* contentTypeFor(const std::string& name) {
@@ -25,8 +30,28 @@ const char* contentTypeFor(const std::string& name) {
     return "application/octet-stream";
 }
 
+const std::regex& phpPath() {
+    static const std::regex pattern(R"(/([A-Za-z0-9_]+\.php))");
+    return pattern;
+}
+
 bool isContentPath(const std::string& path) {
     return path.rfind("/dl/", 0) == 0;
+}
+
+HttpResponse withStatus(int status) {
+    HttpResponse response;
+    response.status = status;
+    return response;
+}
+
+// Many idle connections need many descriptors; the soft limit is often far below the hard one.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace
@@ -34,103 +59,130 @@ bool isContentPath(const std::string& path) {
 HttpFrontend::HttpFrontend(const ServerConfig& config, const GameService& service,
                            const ContentCatalog& content, RateLimiter& limiter)
     : config_(config), service_(service), content_(content), limiter_(limiter) {
-    const size_t threads = static_cast<size_t>(config_.threads);
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server_.set_payload_max_length(kHardPayloadLimit);
-    // Headers and body go out in separate writes; without this each answer waits for a delayed ACK.
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_timeout(config_.keepAliveSeconds);
-    server_.set_keep_alive_max_count(10000);
-    server_.set_read_timeout(config_.readTimeoutSeconds, 0);
-    server_.set_write_timeout(config_.readTimeoutSeconds, 0);
-
-    server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        if (limiter_.allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
-        // A refusal body would be stored as the file by the client, so content gets a plain 429.
-        if (isContentPath(req.path))
-            res.status = 429;
-        else
-            res.set_content(GameService::kRefusal, "text/plain; charset=utf-8");
-        return httplib::Server::HandlerResponse::Handled;
-    });
-
-    const char* phpPattern = R"(/([A-Za-z0-9_]+\.php))";
-    server_.Post(phpPattern, [this](const httplib::Request& req, httplib::Response& res) {
-        auto reply = service_.answer(req.matches[1], req.body);
-        if (!reply) {
-            res.status = 404;
-            return;
-        }
-        res.status = reply->status;
-        res.set_content(reply->body, reply->contentType.c_str());
-    });
-    server_.Get(phpPattern, [](const httplib::Request& req, httplib::Response& res) {
-        auto page = WebPages::page(req.matches[1]);
-        if (!page) {
-            res.status = 404;
-            return;
-        }
-        res.set_content(*page, "text/html; charset=utf-8");
-    });
-    auto file = [this](const httplib::Request& req, httplib::Response& res) { serveFile(req, res); };
-    server_.Get(R"(/dl/(.*))", file);
-    server_.Post(R"(/dl/(.*))", file);
-    server_.set_logger([](const httplib::Request& req, const httplib::Response& res) { log(req, res); });
-}
-
-void HttpFrontend::serveFile(const httplib::Request& req, httplib::Response& res) const {
-    if (config_.maintenance) {
-        res.status = 503;
-        return;
-    }
-    std::string rest = req.matches[1];
-    bool hd = rest.rfind("hd/", 0) == 0;
-    std::string name = hd ? rest.substr(3) : rest;
-    // The name must be one plain base name; "..", slashes and backslashes never reach the file system.
-    if (!ContentCatalog::isSafeName(name)) {
-        res.status = 403;
-        return;
-    }
-    auto path = content_.filePath(hd, name);
-    std::ifstream in;
-    if (path) in.open(*path, std::ios::binary);
-    if (!path || !in.is_open()) {
-        res.status = 404;
-        return;
-    }
-    std::ostringstream data;
-    data << in.rdbuf();
-    res.set_content(data.str(), contentTypeFor(name));
-}
-
-void HttpFrontend::log(const httplib::Request& req, const httplib::Response& res) {
-    // The time text changes once a second; formatting it takes a process-wide time zone lock.
-    thread_local std::time_t shown = -1;
-    thread_local std::string when;
-    std::time_t now = std::time(nullptr);
-    if (now != shown) {
-        when = GameCalendar::utcText(now);
-        shown = now;
-    }
-    std::string path = req.path.substr(0, 200);
-    // Decoded paths may hold line breaks; keep one request on one line.
-    for (char& c : path)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    // Only the path: bodies carry owner keys and the query string carries nothing of use. One printf is
-    // one line: stdio locks the stream for the call.
-    std::printf("%s %s %s %s %d %zu\n", when.c_str(), req.remote_addr.c_str(), req.method.c_str(),
-                path.c_str(), res.status, res.body.size());
+    settings_.limits.bodyBytes = std::max(kHardPayloadLimit, config_.maxBodyBytes);
+    settings_.headerTimeoutSeconds = config_.headerTimeoutSeconds;
+    settings_.readTimeoutSeconds = config_.readTimeoutSeconds;
+    settings_.keepAliveSeconds = config_.keepAliveSeconds;
+    settings_.shutdownGraceSeconds = config_.shutdownGraceSeconds;
+    settings_.maxConnections = config_.maxConnections;
 }
 
 int HttpFrontend::bind(const std::string& host, int port) {
-    if (port == 0) return server_.bind_to_any_port(host);
-    return server_.bind_to_port(host, port) ? port : -1;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+    for (addrinfo* a = found; a && !listen_; a = a->ai_next) {
+        UniqueFd fd(socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+        int one = 1;
+        if (!fd || setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+            ::bind(fd.get(), a->ai_addr, a->ai_addrlen) != 0 || listen(fd.get(), config_.listenBacklog) != 0)
+            continue;
+        listen_ = std::move(fd);
+    }
+    freeaddrinfo(found);
+    if (!listen_) return -1;
+    sockaddr_storage bound{};
+    socklen_t length = sizeof bound;
+    getsockname(listen_.get(), reinterpret_cast<sockaddr*>(&bound), &length);
+    if (bound.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6&>(bound).sin6_port);
+    return ntohs(reinterpret_cast<sockaddr_in&>(bound).sin_port);
 }
 
 bool HttpFrontend::run() {
-    return server_.listen_after_bind();
+    if (!listen_) return false;
+    raiseDescriptorLimit();
+    WorkerPool workers(config_.threads);
+    unsigned cores = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    {
+        std::lock_guard<std::mutex> lock(loopsMutex_);
+        for (unsigned i = 0; i < cores; ++i)
+            loops_.push_back(std::make_unique<EventLoop>(listen_.get(), settings_, *this, workers, open_));
+        if (stopRequested_)
+            for (auto& loop : loops_) loop->stop();
+    }
+    std::vector<std::thread> threads;
+    for (auto& loop : loops_) threads.emplace_back([&loop] { loop->run(); });
+    for (auto& t : threads) t.join();
+    // The loops are gone; answers still being made are dropped but their work (a stored record) is not.
+    workers.finish();
+    std::lock_guard<std::mutex> lock(loopsMutex_);
+    loops_.clear();
+    return true;
 }
 
 void HttpFrontend::stop() {
-    server_.stop();
+    std::lock_guard<std::mutex> lock(loopsMutex_);
+    stopRequested_ = true;
+    for (auto& loop : loops_) loop->stop();
+}
+
+bool HttpFrontend::blocks(const HttpRequest& request) const {
+    return request.method == "POST" && std::regex_match(request.path, phpPath());
+}
+
+HttpResponse HttpFrontend::answer(const HttpRequest& request, const std::string& peer) {
+    if (!limiter_.allow(peer)) {
+        // A refusal body would be stored as the file by the client, so content gets a plain 429.
+        HttpResponse refusal = withStatus(isContentPath(request.path) ? 429 : 200);
+        if (refusal.status == 200) {
+            refusal.body = GameService::kRefusal;
+            refusal.contentType = "text/plain; charset=utf-8";
+        }
+        RequestLog::write(peer, request.method, request.path, refusal.status, refusal.bodyBytes(),
+                          "rate-limited");
+        return refusal;
+    }
+    HttpResponse response = route(request);
+    RequestLog::write(peer, request.method, request.path, response.status, response.bodyBytes());
+    return response;
+}
+
+void HttpFrontend::refused(const HttpRequest& partial, const std::string& peer, int status) {
+    RequestLog::write(peer, partial.method.empty() ? "-" : partial.method,
+                      partial.path.empty() ? "-" : partial.path, status, 0, "refused");
+}
+
+HttpResponse HttpFrontend::route(const HttpRequest& request) const {
+    bool get = request.method == "GET" || request.method == "HEAD";
+    std::smatch match;
+    if (std::regex_match(request.path, match, phpPath())) {
+        if (request.method == "POST") {
+            auto reply = service_.answer(match[1], request.body);
+            if (!reply) return withStatus(404);
+            HttpResponse response = withStatus(reply->status);
+            response.body = std::move(reply->body);
+            response.contentType = reply->contentType;
+            return response;
+        }
+        auto page = get ? WebPages::page(match[1]) : std::nullopt;
+        if (!page) return withStatus(404);
+        HttpResponse response;
+        response.body = std::move(*page);
+        response.contentType = "text/html; charset=utf-8";
+        return response;
+    }
+    if (isContentPath(request.path) && (get || request.method == "POST"))
+        return serveFile(request.path.substr(4));
+    return withStatus(404);
+}
+
+HttpResponse HttpFrontend::serveFile(const std::string& rest) const {
+    if (config_.maintenance) return withStatus(503);
+    bool hd = rest.rfind("hd/", 0) == 0;
+    std::string name = hd ? rest.substr(3) : rest;
+    // The name must be one plain base name; "..", slashes and backslashes never reach the file system.
+    if (!ContentCatalog::isSafeName(name)) return withStatus(403);
+    auto path = content_.listedFilePath(hd, name);
+    UniqueFd file(path ? open(path->c_str(), O_RDONLY | O_CLOEXEC) : -1);
+    struct stat st {};
+    if (!file || fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return withStatus(404);
+    // Ranges are not served: the client never asks for them, and many of them made huge answers.
+    HttpResponse response;
+    response.contentType = contentTypeFor(name);
+    response.file = std::move(file);
+    response.fileBytes = static_cast<size_t>(st.st_size);
+    return response;
 }

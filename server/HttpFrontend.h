@@ -1,35 +1,51 @@
 #pragma once
 
-#include <httplib.h>
-
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "server/ConnectionSettings.h"
 #include "server/ContentCatalog.h"
+#include "server/EventLoop.h"
 #include "server/GameService.h"
+#include "server/HttpHandler.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
+#include "server/UniqueFd.h"
 
 // HTTP/1.1 with keep-alive in front of the game service: routes, the rate limit, content files and one
-// log line per request on standard output.
-class HttpFrontend {
+// log line per request on standard output. Connections are served by a few event loops; game requests,
+// which touch the database, run on the configured number of worker threads.
+class HttpFrontend : public HttpHandler {
 public:
     HttpFrontend(const ServerConfig& config, const GameService& service, const ContentCatalog& content,
                  RateLimiter& limiter);
 
     // The bound port (a free one when `port` is 0), or -1.
     int bind(const std::string& host, int port);
-    // Serves until stop(); requests in progress are finished first.
+    // Serves until stop(); requests in progress are finished first, within the grace time.
     bool run();
     // Any thread may call it.
     void stop();
 
+    bool blocks(const HttpRequest& request) const override;
+    HttpResponse answer(const HttpRequest& request, const std::string& peer) override;
+    void refused(const HttpRequest& partial, const std::string& peer, int status) override;
+
 private:
-    void serveFile(const httplib::Request& req, httplib::Response& res) const;
-    static void log(const httplib::Request& req, const httplib::Response& res);
+    HttpResponse route(const HttpRequest& request) const;
+    HttpResponse serveFile(const std::string& rest) const;
 
     const ServerConfig& config_;
     const GameService& service_;
     const ContentCatalog& content_;
     RateLimiter& limiter_;
-    httplib::Server server_;
+    ConnectionSettings settings_;
+    UniqueFd listen_;
+    std::atomic<int> open_{0};
+    std::mutex loopsMutex_;
+    bool stopRequested_ = false;
+    std::vector<std::unique_ptr<EventLoop>> loops_;
 };

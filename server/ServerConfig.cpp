@@ -55,6 +55,10 @@ bool ServerConfig::apply(const std::string& key, const std::string& value, std::
         {"threads", 2, 1024},
         {"keep_alive_seconds", 1, 3600},
         {"read_timeout_seconds", 1, 3600},
+        {"header_timeout_seconds", 1, 3600},
+        {"shutdown_grace_seconds", 0, 3600},
+        {"max_connections", 1, 1000000},
+        {"listen_backlog", 1, 65535},
     };
     for (const auto& s : kInts) {
         if (key != s.name) continue;
@@ -97,6 +101,14 @@ bool ServerConfig::apply(const std::string& key, const std::string& value, std::
             threads = static_cast<int>(v);
         else if (key == "keep_alive_seconds")
             keepAliveSeconds = static_cast<int>(v);
+        else if (key == "header_timeout_seconds")
+            headerTimeoutSeconds = static_cast<int>(v);
+        else if (key == "shutdown_grace_seconds")
+            shutdownGraceSeconds = static_cast<int>(v);
+        else if (key == "max_connections")
+            maxConnections = static_cast<int>(v);
+        else if (key == "listen_backlog")
+            listenBacklog = static_cast<int>(v);
         else
             readTimeoutSeconds = static_cast<int>(v);
         return true;

@@ -31,9 +31,13 @@ struct ServerConfig {
     int maxStageNo = 100;            // max_stage_no
     int64_t maxCatchPoint = 100000;  // max_catch_point: feathers one catch can pay
     int64_t maxCatchShipment = 100;  // max_catch_shipment: birds one trap can hold
-    int threads = 64;                // threads: one per open keep-alive connection
-    int keepAliveSeconds = 5;        // keep_alive_seconds
-    int readTimeoutSeconds = 5;      // read_timeout_seconds
+    int threads = 64;                // threads: workers for game requests (they touch the database)
+    int keepAliveSeconds = 5;        // keep_alive_seconds: idle time between requests
+    int readTimeoutSeconds = 5;      // read_timeout_seconds: body (plus 1 s per KiB) and answer stalls
+    int headerTimeoutSeconds = 5;    // header_timeout_seconds: the whole header, from its first byte
+    int shutdownGraceSeconds = 10;   // shutdown_grace_seconds: after SIGTERM, then slow clients are cut
+    int maxConnections = 4096;       // max_connections: more are closed at once
+    int listenBacklog = 1024;        // listen_backlog (the system may cap it)
 
     // Returns nothing and fills `error` when the file cannot be read or holds a bad line.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);

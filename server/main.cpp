@@ -1,4 +1,5 @@
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         }
         config = *loaded;
     }
+    // The database and its WAL hold owner key hashes: readable by the owner only.
+    umask(077);
     auto storage = SqliteStorage::open(options->dbPath);
     if (!storage) {
         std::fprintf(stderr, "birds-server: cannot open the database %s\n", options->dbPath.c_str());

@@ -1,0 +1,405 @@
+#include "server/EventLoop.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+constexpr uint64_t kListenTag = 0;
+constexpr uint64_t kWakeTag = 1;
+constexpr auto kTick = std::chrono::milliseconds(100);
+// After a refusal or a last answer the rest of what the client sends is read and dropped for a while:
+// closing with unread bytes would reset the connection and could take the answer with it.
+constexpr auto kLinger = std::chrono::seconds(2);
+constexpr size_t kSendfileBytes = 1 << 20;
+constexpr size_t kKeptBufferBytes = 65536;
+const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+std::string peerText(const sockaddr_storage& addr) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (addr.ss_family == AF_INET)
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(addr).sin_addr, text, sizeof text);
+    else if (addr.ss_family == AF_INET6)
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(addr).sin6_addr, text, sizeof text);
+    return text;
+}
+
+bool wouldBlock() {
+    return errno == EAGAIN || errno == EWOULDBLOCK;
+}
+
+}  // namespace
+
+struct EventLoop::Connection {
+    Connection(uint64_t id_, int fd_, std::string peer_, const HttpRequestParser::Limits& limits)
+        : id(id_), fd(fd_), peer(std::move(peer_)), parser(limits) {}
+
+    enum class Phase { Reading, Working, Writing, Lingering };
+
+    uint64_t id;
+    UniqueFd fd;
+    std::string peer;
+    HttpRequestParser parser;
+    std::string pending;  // read but not yet parsed: the start of a pipelined request
+    size_t pendingAt = 0;
+    Phase phase = Phase::Reading;
+    bool requestStarted = false;
+    bool headerSeen = false;
+    bool peerClosed = false;
+    bool closeAfter = false;
+    int requests = 0;
+    std::string out;
+    size_t outAt = 0;
+    UniqueFd file;
+    off_t fileAt = 0;
+    size_t fileLeft = 0;
+    Clock::time_point deadline;
+    uint32_t watched = 0;  // 0: not in the epoll set
+};
+
+EventLoop::EventLoop(int listenFd, const ConnectionSettings& settings, HttpHandler& handler,
+                     WorkerPool& workers, std::atomic<int>& openConnections)
+    : listenFd_(listenFd),
+      settings_(settings),
+      handler_(handler),
+      workers_(workers),
+      open_(openConnections),
+      epoll_(epoll_create1(EPOLL_CLOEXEC)),
+      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = kWakeTag;
+    epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, wake_.get(), &ev);
+}
+
+EventLoop::~EventLoop() {
+    open_.fetch_sub(static_cast<int>(connections_.size()));
+}
+
+void EventLoop::stop() {
+    stopRequested_ = true;
+    wake();
+}
+
+void EventLoop::wake() {
+    uint64_t one = 1;
+    ssize_t n = write(wake_.get(), &one, sizeof one);
+    (void)n;
+}
+
+void EventLoop::run() {
+    now_ = Clock::now();
+    lastSweep_ = now_;
+    std::array<epoll_event, 256> events;
+    for (;;) {
+        if (!listening_ && !stopping_ && now_ >= acceptPausedUntil_) {
+            epoll_event ev{};
+            // Only one loop wakes for each new connection.
+            ev.events = EPOLLIN | EPOLLEXCLUSIVE;
+            ev.data.u64 = kListenTag;
+            listening_ = epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, listenFd_, &ev) == 0;
+        }
+        int n = epoll_wait(epoll_.get(), events.data(), static_cast<int>(events.size()),
+                           static_cast<int>(kTick.count()));
+        now_ = Clock::now();
+        for (int i = 0; i < n; ++i) {
+            uint64_t tag = events[static_cast<size_t>(i)].data.u64;
+            if (tag == kListenTag) {
+                acceptNew();
+            } else if (tag == kWakeTag) {
+                uint64_t count = 0;
+                ssize_t r = read(wake_.get(), &count, sizeof count);
+                (void)r;
+            } else if (auto it = connections_.find(tag); it != connections_.end()) {
+                onEvent(*it->second, events[static_cast<size_t>(i)].events);
+            }
+        }
+        takeFinished();
+        if (stopRequested_ && !stopping_) beginStop();
+        if (now_ - lastSweep_ >= kTick) sweep();
+        if (stopping_ && connections_.empty()) return;
+    }
+}
+
+void EventLoop::acceptNew() {
+    // A few at a time, so that a burst of new connections does not starve the open ones.
+    for (int i = 0; i < 64; ++i) {
+        sockaddr_storage addr{};
+        socklen_t length = sizeof addr;
+        int fd =
+            accept4(listenFd_, reinterpret_cast<sockaddr*>(&addr), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (wouldBlock()) return;
+            // Out of descriptors or memory: the listening socket would stay readable and spin the loop.
+            epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, listenFd_, nullptr);
+            listening_ = false;
+            acceptPausedUntil_ = now_ + kTick;
+            return;
+        }
+        if (open_.fetch_add(1) >= settings_.maxConnections) {
+            open_.fetch_sub(1);
+            ::close(fd);
+            ++refusedConnections_;
+            continue;
+        }
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto c = std::make_unique<Connection>(nextId_++, fd, peerText(addr), settings_.limits);
+        c->deadline = now_ + std::chrono::seconds(settings_.keepAliveSeconds);
+        Connection& added = *c;
+        connections_.emplace(added.id, std::move(c));
+        watch(added, EPOLLIN);
+    }
+}
+
+void EventLoop::onEvent(Connection& c, uint32_t events) {
+    switch (c.phase) {
+        case Connection::Phase::Reading:
+            pump(c);
+            return;
+        case Connection::Phase::Writing:
+            if (writeOut(c) && c.phase == Connection::Phase::Reading) pump(c);
+            return;
+        case Connection::Phase::Lingering:
+            linger(c);
+            return;
+        case Connection::Phase::Working:
+            (void)events;
+            return;
+    }
+}
+
+bool EventLoop::pump(Connection& c) {
+    while (c.phase == Connection::Phase::Reading) {
+        if (c.pendingAt < c.pending.size()) {
+            c.pendingAt += c.parser.feed(c.pending.data() + c.pendingAt, c.pending.size() - c.pendingAt);
+            if (c.pendingAt == c.pending.size()) {
+                std::string().swap(c.pending);
+                c.pendingAt = 0;
+            }
+        }
+        noteProgress(c);
+        auto status = c.parser.status();
+        if (status == HttpRequestParser::Status::Failed) return refuse(c, c.parser.errorStatus());
+        if (status == HttpRequestParser::Status::Complete) {
+            if (!dispatch(c)) return false;
+            continue;
+        }
+        if (c.peerClosed) {
+            close(c);
+            return false;
+        }
+        ssize_t n = recv(c.fd.get(), buffer_.data(), buffer_.size(), 0);
+        if (n > 0) {
+            size_t got = static_cast<size_t>(n);
+            size_t used = c.parser.feed(buffer_.data(), got);
+            if (used < got) {
+                c.pending.assign(buffer_.data() + used, got - used);
+                c.pendingAt = 0;
+            }
+        } else if (n == 0) {
+            c.peerClosed = true;
+        } else if (wouldBlock()) {
+            return true;
+        } else if (errno != EINTR) {
+            close(c);
+            return false;
+        }
+    }
+    return true;
+}
+
+void EventLoop::noteProgress(Connection& c) {
+    if (!c.requestStarted && c.parser.started()) {
+        c.requestStarted = true;
+        c.deadline = now_ + std::chrono::seconds(settings_.headerTimeoutSeconds);
+    }
+    if (!c.headerSeen && c.parser.headerDone()) {
+        c.headerSeen = true;
+        c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds) +
+                     std::chrono::milliseconds(c.parser.expectedBodyBytes() * 1000 / 1024);
+        if (c.parser.request().expectsContinue && c.parser.status() == HttpRequestParser::Status::Incomplete)
+            send(c.fd.get(), kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
+    }
+}
+
+bool EventLoop::dispatch(Connection& c) {
+    HttpRequest request = c.parser.take();
+    c.requestStarted = false;
+    c.headerSeen = false;
+    c.closeAfter = !request.keepAlive || stopping_ || ++c.requests >= settings_.maxRequestsPerConnection;
+    bool headOnly = request.method == "HEAD";
+    if (!handler_.blocks(request)) return respond(c, handler_.answer(request, c.peer), headOnly);
+    c.phase = Connection::Phase::Working;
+    watch(c, 0);
+    workers_.post([this, id = c.id, peer = c.peer, request = std::move(request), headOnly] {
+        finished(id, handler_.answer(request, peer), headOnly);
+    });
+    return true;
+}
+
+bool EventLoop::refuse(Connection& c, int status) {
+    handler_.refused(c.parser.request(), c.peer, status);
+    c.parser.take();
+    std::string().swap(c.pending);
+    c.pendingAt = 0;
+    c.closeAfter = true;
+    HttpResponse response;
+    response.status = status;
+    return respond(c, std::move(response), false);
+}
+
+bool EventLoop::respond(Connection& c, HttpResponse response, bool headOnly) {
+    c.closeAfter = c.closeAfter || stopping_;
+    c.out = response.head(!c.closeAfter, settings_.keepAliveSeconds);
+    c.outAt = 0;
+    if (!headOnly) {
+        if (response.file) {
+            c.file = std::move(response.file);
+            c.fileAt = 0;
+            c.fileLeft = response.fileBytes;
+        } else {
+            c.out += response.body;
+        }
+    }
+    c.phase = Connection::Phase::Writing;
+    c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds);
+    return writeOut(c);
+}
+
+bool EventLoop::writeOut(Connection& c) {
+    const int fd = c.fd.get();
+    while (c.outAt < c.out.size()) {
+        ssize_t n = send(fd, c.out.data() + c.outAt, c.out.size() - c.outAt,
+                         MSG_NOSIGNAL | (c.fileLeft > 0 ? MSG_MORE : 0));
+        if (n > 0) {
+            c.outAt += static_cast<size_t>(n);
+            c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds);
+        } else if (n < 0 && wouldBlock()) {
+            watch(c, EPOLLOUT);
+            return true;
+        } else if (n == 0 || errno != EINTR) {
+            close(c);
+            return false;
+        }
+    }
+    while (c.fileLeft > 0) {
+        ssize_t n = sendfile(fd, c.file.get(), &c.fileAt, std::min(c.fileLeft, kSendfileBytes));
+        if (n > 0) {
+            c.fileLeft -= static_cast<size_t>(n);
+            c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds);
+        } else if (n < 0 && wouldBlock()) {
+            watch(c, EPOLLOUT);
+            return true;
+        } else if (n == 0 || errno != EINTR) {
+            // The file shrank under us or the client went: the length sent can no longer be kept.
+            close(c);
+            return false;
+        }
+    }
+    c.file.reset();
+    if (c.out.capacity() > kKeptBufferBytes)
+        std::string().swap(c.out);
+    else
+        c.out.clear();
+    if (c.closeAfter) {
+        shutdown(fd, SHUT_WR);
+        c.phase = Connection::Phase::Lingering;
+        c.deadline = now_ + kLinger;
+        watch(c, EPOLLIN);
+        linger(c);
+        return false;
+    }
+    c.phase = Connection::Phase::Reading;
+    c.deadline = now_ + std::chrono::seconds(settings_.keepAliveSeconds);
+    watch(c, EPOLLIN);
+    return true;
+}
+
+void EventLoop::linger(Connection& c) {
+    for (;;) {
+        ssize_t n = recv(c.fd.get(), buffer_.data(), buffer_.size(), 0);
+        if (n > 0) continue;
+        if (n < 0 && wouldBlock()) return;
+        if (n < 0 && errno == EINTR) continue;
+        close(c);
+        return;
+    }
+}
+
+void EventLoop::close(Connection& c) {
+    open_.fetch_sub(1);
+    // Closing the descriptor takes it out of the epoll set.
+    connections_.erase(c.id);
+}
+
+void EventLoop::watch(Connection& c, uint32_t events) {
+    if (events == c.watched) return;
+    epoll_event ev{};
+    ev.events = events;
+    ev.data.u64 = c.id;
+    int op = c.watched == 0 ? EPOLL_CTL_ADD : events == 0 ? EPOLL_CTL_DEL : EPOLL_CTL_MOD;
+    epoll_ctl(epoll_.get(), op, c.fd.get(), &ev);
+    c.watched = events;
+}
+
+void EventLoop::finished(uint64_t id, HttpResponse response, bool headOnly) {
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex_);
+        finished_.push_back({id, std::move(response), headOnly});
+    }
+    wake();
+}
+
+void EventLoop::takeFinished() {
+    std::vector<Finished> done;
+    {
+        std::lock_guard<std::mutex> lock(finishedMutex_);
+        done.swap(finished_);
+    }
+    for (auto& f : done) {
+        auto it = connections_.find(f.id);
+        // Its connection may have been cut at the grace deadline meanwhile.
+        if (it == connections_.end() || it->second->phase != Connection::Phase::Working) continue;
+        Connection& c = *it->second;
+        if (respond(c, std::move(f.response), f.headOnly) && c.phase == Connection::Phase::Reading) pump(c);
+    }
+}
+
+void EventLoop::beginStop() {
+    stopping_ = true;
+    graceEnd_ = now_ + std::chrono::seconds(settings_.shutdownGraceSeconds);
+    if (listening_) epoll_ctl(epoll_.get(), EPOLL_CTL_DEL, listenFd_, nullptr);
+    listening_ = false;
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        Connection& c = *it->second;
+        ++it;
+        if (c.phase == Connection::Phase::Reading && !c.requestStarted && c.pending.empty()) close(c);
+    }
+}
+
+void EventLoop::sweep() {
+    lastSweep_ = now_;
+    bool graceOver = stopping_ && now_ >= graceEnd_;
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        Connection& c = *it->second;
+        ++it;
+        // A request on a worker is never cut but at the grace deadline: its answer may be a stored record.
+        bool late = c.phase == Connection::Phase::Working ? graceOver : graceOver || now_ >= c.deadline;
+        if (late) close(c);
+    }
+    if (refusedConnections_ > 0) {
+        std::printf("connections refused: %ld over the limit of %d\n", refusedConnections_,
+                    settings_.maxConnections);
+        refusedConnections_ = 0;
+    }
+}

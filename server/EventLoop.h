@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/ConnectionSettings.h"
+#include "server/HttpHandler.h"
+#include "server/HttpRequestParser.h"
+#include "server/UniqueFd.h"
+#include "server/WorkerPool.h"
+
+// One thread's share of the connections: non-blocking sockets on epoll, so an open connection costs its
+// buffers, never a thread. Requests that may block go to the worker pool; their connection waits
+// unwatched meanwhile and picks up again when the answer comes back.
+class EventLoop {
+public:
+    EventLoop(int listenFd, const ConnectionSettings& settings, HttpHandler& handler, WorkerPool& workers,
+              std::atomic<int>& openConnections);
+    ~EventLoop();
+    EventLoop(const EventLoop&) = delete;
+    EventLoop& operator=(const EventLoop&) = delete;
+
+    // Serves until stop() and the connections it leaves are done or cut at the grace deadline.
+    void run();
+    // Any thread may call it.
+    void stop();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Connection;
+    struct Finished {
+        uint64_t id;
+        HttpResponse response;
+        bool headOnly;
+    };
+
+    void acceptNew();
+    void onEvent(Connection& c, uint32_t events);
+    bool pump(Connection& c);
+    void noteProgress(Connection& c);
+    bool dispatch(Connection& c);
+    bool refuse(Connection& c, int status);
+    bool respond(Connection& c, HttpResponse response, bool headOnly);
+    bool writeOut(Connection& c);
+    void linger(Connection& c);
+    void close(Connection& c);
+    void watch(Connection& c, uint32_t events);
+    void finished(uint64_t id, HttpResponse response, bool headOnly);
+    void takeFinished();
+    void beginStop();
+    void sweep();
+    void wake();
+
+    int listenFd_;
+    const ConnectionSettings& settings_;
+    HttpHandler& handler_;
+    WorkerPool& workers_;
+    std::atomic<int>& open_;
+    UniqueFd epoll_;
+    UniqueFd wake_;
+    std::unordered_map<uint64_t, std::unique_ptr<Connection>> connections_;
+    uint64_t nextId_ = 2;
+    Clock::time_point now_;
+    Clock::time_point lastSweep_;
+    bool listening_ = false;
+    Clock::time_point acceptPausedUntil_;
+    long refusedConnections_ = 0;
+    std::atomic<bool> stopRequested_{false};
+    bool stopping_ = false;
+    Clock::time_point graceEnd_;
+    std::mutex finishedMutex_;
+    std::vector<Finished> finished_;
+    std::array<char, 65536> buffer_;
+};

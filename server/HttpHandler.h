@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "server/HttpRequest.h"
+#include "server/HttpResponse.h"
+
+// What the connection layer asks of the application behind it.
+class HttpHandler {
+public:
+    virtual ~HttpHandler() = default;
+    // True when answering may block (the database): the answer is then made on a worker thread.
+    virtual bool blocks(const HttpRequest& request) const = 0;
+    // The answer, with its log line written. Called on any thread.
+    virtual HttpResponse answer(const HttpRequest& request, const std::string& peer) = 0;
+    // Logs a request refused before it was complete (the fields it got so far).
+    virtual void refused(const HttpRequest& partial, const std::string& peer, int status) = 0;
+};
