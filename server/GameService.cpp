@@ -93,7 +93,7 @@ std::string GameService::registerOwner(const FormFields& form, std::time_t now) 
     if (!name || !uuid || !key) return kRefusal;
     auto nickname = TextRules::checkedNickname(*name);
     auto normalized = TextRules::normalizedOwnerKey(*key);
-    if (!nickname || !normalized) return kRefusal;
+    if (!nickname || !normalized || TextRules::isTrivialOwnerKey(*normalized)) return kRefusal;
     auto ownerNo = storage_.createOwner(*nickname, *uuid, KeyHash::sha256Hex(*normalized), now);
     return ownerNo ? std::to_string(*ownerNo) : kRefusal;
 }

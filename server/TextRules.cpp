@@ -82,4 +82,8 @@ std::optional<std::string> normalizedOwnerKey(const std::string& raw) {
     return key;
 }
 
+bool isTrivialOwnerKey(const std::string& normalized) {
+    return normalized.find_first_not_of(normalized.empty() ? '\0' : normalized[0]) == std::string::npos;
+}
+
 }  // namespace TextRules

@@ -20,4 +20,7 @@ std::optional<std::string> checkedNickname(const std::string& raw);
 // The owner key the client made: exactly 32 hex digits (128 bits). Returned in lower case.
 std::optional<std::string> normalizedOwnerKey(const std::string& raw);
 
+// A key anyone could guess: one digit repeated (all zeros included). Refused when an owner registers.
+bool isTrivialOwnerKey(const std::string& normalized);
+
 }  // namespace TextRules

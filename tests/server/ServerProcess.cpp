@@ -54,6 +54,9 @@ std::string writeFixtureContent(const std::string& dir) {
     put("dl/hd/birds01.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict/></plist>\n");
     put("dl/hd/birds01.png", picture);
     put("secret.txt", "not for download");
+    // In the download folder but not in the manifest: never served either.
+    put("dl/stray.csv", "not for download");
+    put("dl/.hidden", "not for download");
     return picture;
 }
 
@@ -159,6 +162,14 @@ int ServerProcess::stop() {
     // The reader ends at the pipe's end; joining it makes the log complete before anyone reads it.
     if (reader_.joinable()) reader_.join();
     return code;
+}
+
+long ServerProcess::memoryKiB(const std::string& field) const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    return -1;
 }
 
 std::vector<std::string> ServerProcess::logLines() const {

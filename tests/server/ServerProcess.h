@@ -28,6 +28,9 @@ public:
     ~ServerProcess();
 
     bool started() const { return port_ > 0; }
+    int port() const { return port_; }
+    // A field of /proc/<pid>/status in KiB ("VmHWM", "VmRSS"), or -1.
+    long memoryKiB(const std::string& field) const;
     const std::string& dbPath() const { return dbPath_; }
     // A keep-alive client for this server; one per thread.
     httplib::Client client() const;
