@@ -278,30 +278,23 @@ bool EventLoop::respond(Connection& c, HttpResponse response, bool headOnly) {
 
 bool EventLoop::writeOut(Connection& c) {
     const int fd = c.fd.get();
-    while (c.outAt < c.out.size()) {
-        ssize_t n = send(fd, c.out.data() + c.outAt, c.out.size() - c.outAt,
-                         MSG_NOSIGNAL | (c.fileLeft > 0 ? MSG_MORE : 0));
+    // The head and small bodies from memory, then the file straight from disk.
+    while (c.outAt < c.out.size() || c.fileLeft > 0) {
+        bool fromMemory = c.outAt < c.out.size();
+        ssize_t n = fromMemory ? send(fd, c.out.data() + c.outAt, c.out.size() - c.outAt,
+                                      MSG_NOSIGNAL | (c.fileLeft > 0 ? MSG_MORE : 0))
+                               : sendfile(fd, c.file.get(), &c.fileAt, std::min(c.fileLeft, kSendfileBytes));
         if (n > 0) {
-            c.outAt += static_cast<size_t>(n);
+            if (fromMemory)
+                c.outAt += static_cast<size_t>(n);
+            else
+                c.fileLeft -= static_cast<size_t>(n);
             c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds);
         } else if (n < 0 && wouldBlock()) {
             watch(c, EPOLLOUT);
             return true;
         } else if (n == 0 || errno != EINTR) {
-            close(c);
-            return false;
-        }
-    }
-    while (c.fileLeft > 0) {
-        ssize_t n = sendfile(fd, c.file.get(), &c.fileAt, std::min(c.fileLeft, kSendfileBytes));
-        if (n > 0) {
-            c.fileLeft -= static_cast<size_t>(n);
-            c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds);
-        } else if (n < 0 && wouldBlock()) {
-            watch(c, EPOLLOUT);
-            return true;
-        } else if (n == 0 || errno != EINTR) {
-            // The file shrank under us or the client went: the length sent can no longer be kept.
+            // The client went, or the file shrank under us and the length sent can no longer be kept.
             close(c);
             return false;
         }
