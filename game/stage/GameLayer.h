@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "game/data/Rows.h"
 #include "game/stage/BirdKind.h"
+#include "game/ui/CounterBar.h"
 #include "game/ui/OverlayOpener.h"
 
 class b2World;
@@ -178,11 +179,42 @@ public:
     void showTutorialPage(int no) override;
 
     // --- head bar, menu bar and badges (GameLayerBars.cpp) ---
+    static constexpr int kTitleTag = 10105;
+    static constexpr int kTitleTextTag = 11005;
+    static constexpr int kClockMenuTag = 905;
+    static constexpr int kClockItemTag = 906;
+    static constexpr int kMissionMenuTag = 915;
+    static constexpr int kMissionItemTag = 916;
+    static constexpr int kPeletMenuTag = 925;
+    static constexpr int kPeletItemTag = 926;
+    static constexpr int kMenuBarTag = 801;
+    static constexpr int kMenuBarZ = 1100;
+    // Menu-bar items: the map, the trap selection, the book, the gacha, the options.
+    static constexpr int kMapItemTag = 905;
+    static constexpr int kTrapItemTag = 906;
+    static constexpr int kBookItemTag = 907;
+    static constexpr int kGachaItemTag = 908;
+    static constexpr int kOptionItemTag = 909;
+    // The highlight of a pressed section is 9800 + (item - 905).
+    static constexpr int kHighlightTagBase = 9800;
+    static constexpr int kHighlightZ = 1150;
+    // Overlays and popups over the stage (tag; z is the tag but for the shop).
+    static constexpr int kModalTag = 994;
+    static constexpr int kTrapSelectionTag = 998;
+    static constexpr int kBookTag = 999;
+    static constexpr int kGachaTag = 997;
+    static constexpr int kOptionTag = 996;
+    static constexpr int kShopTag = 987;
+    static constexpr int kShopZ = 1987;
+    static constexpr int kAfterCatchTag = 1290;
+    static constexpr uint8_t kOverlayOpacity = 80;
     void setHeadObj();
     void pointChange(int feathers, int eggs, bool store, float delay) override;
     void number_roll(long from, long to, float seconds, engine::Label* label);
     void pointMusic(float dt);
     void setMenuBtn();
+    // A sender outside the menu bar is the after-catch popup's own item (tagged 906): its popup goes
+    // 0.3 s later and the trap selection is told where it was opened from.
     void pushMenuBtn(engine::Ref* sender);
     void refreshMenuBtn() override;
     void delMyLayers();
@@ -198,9 +230,13 @@ public:
     // --- side popups: the quit confirmation and the tutorial pointers (GameLayerQuit.cpp,
     // GameLayerPointers.cpp) ---
     // The quit confirmation of the back key.
+    // While it shows, the key is ignored. Its handler removes only its own layer, and releases the
+    // menu bar only when nothing else is open over the stage.
     void viewQuitPopup();
     void onKeyReleasedYes(engine::Ref* sender);
+    // Lays the pointer of a tutorial step (tag 888), replacing the one laid last.
     void arrowView(int step);
+    static constexpr int kPointerTag = 888;
 
     // --- state read by tests and the later parts ---
     int areaNo() const { return area_; }
@@ -337,6 +373,19 @@ private:
     // --- tutorial's state ---
 
     // --- head bar's and menu bar's state ---
+    void addHeadButton(const char* picture, float x, int menuTag, int itemTag, void (GameLayer::*open)());
+    void openShop(bool feathersPage);
+    void openSection(int item, bool fromAfterCatch);
+    // Adds an opened overlay at its tag and z; a missing one (no opener installed) is logged and
+    // the menu bar released.
+    void addOverlay(engine::Node* overlay, const char* what, int tag, int z, bool dimmed, bool withReturn);
+    void highlightSection(int item);
+    std::unique_ptr<CounterBar> counters_;
 
     // --- side popups' state ---
+    bool isOverlayOpen() const;
+    engine::Node* quitPopup_ = nullptr;
+    std::weak_ptr<void> quitPopupLife_;
+    engine::Node* pointer_ = nullptr;
+    std::weak_ptr<void> pointerLife_;
 };

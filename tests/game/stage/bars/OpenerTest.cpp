@@ -1,0 +1,47 @@
+#include "BarsFixture.h"
+#include "MapWorld.h"
+#include "engine/core/LayerColor.h"
+#include "game/data/SettingsKeys.h"
+#include "game/map/MapLayer.h"
+#include "game/map/MapSeams.h"
+#include "game/stage/GameLayer.h"
+#include "game/ui/OverlayOpener.h"
+
+namespace {
+
+// What an overlay does with its opener: it sits on the opener's screen and pays through it.
+void payThroughOpener(OverlayOpener& opener, engine::testing::Driver& driver) {
+    auto* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    opener.screen().addChild(overlay, 999, 999);
+    opener.pointChange(settings::silverCoin.get() + 30, settings::goldCoin.get(), true, 0);
+    driver.advance(1);
+    EXPECT_EQ(driver.info("11000")->text.value_or(""), "30");
+    EXPECT_EQ(overlay->getParent(), &opener.screen());
+    EXPECT_NE(opener.counterBar(), nullptr);
+}
+
+TEST_F(BarsTest, AStageOverlayPaysThroughTheStage) {
+    settings::silverCoin.store(0);
+    GameLayer* stage = openStage();
+    ASSERT_NE(stage, nullptr);
+    OverlayOpener& opener = *stage;
+    EXPECT_FALSE(opener.isMapScreen());
+    payThroughOpener(opener, world.driver());
+}
+
+using MapOpener = MapWorld;
+
+TEST_F(MapOpener, AMapOverlayPaysThroughTheMapAndRefreshesItsBadgesThroughTheMenuBar) {
+    settings::silverCoin.store(0);
+    open();
+    ASSERT_NE(map(), nullptr);
+    OverlayOpener& opener = *map();
+    EXPECT_TRUE(opener.isMapScreen());
+    payThroughOpener(opener, driver());
+    int refreshes = 0;
+    MapSeams::instance().refreshBadgeLabel = [&](MapLayer&) { ++refreshes; };
+    opener.refreshBadgeLabel();
+    EXPECT_EQ(refreshes, 1);
+}
+
+}  // namespace
