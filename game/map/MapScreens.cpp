@@ -1,6 +1,6 @@
 #include "game/map/MapScreens.h"
 
-#include "game/map/ExitDialog.h"
+#include "game/ui/ExitDialog.h"
 #include "game/map/GatePopup.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"

@@ -15,6 +15,7 @@
 
 class b2World;
 class Birds;
+class ExitDialog;
 namespace engine {
 class Label;
 class Ref;
@@ -384,7 +385,7 @@ private:
 
     // --- side popups' state ---
     bool isOverlayOpen() const;
-    engine::Node* quitPopup_ = nullptr;
+    ExitDialog* quitPopup_ = nullptr;
     std::weak_ptr<void> quitPopupLife_;
     engine::Node* pointer_ = nullptr;
     std::weak_ptr<void> pointerLife_;

@@ -1,21 +1,21 @@
 // The back key's quit confirmation.
-#include "engine/core/Director.h"
 #include "game/stage/GameLayer.h"
-#include "game/ui/QuitDialog.h"
+#include "game/ui/ExitDialog.h"
 
 void GameLayer::viewQuitPopup() {
-    if (!quitPopupLife_.expired()) return;
-    quitPopup_ = QuitDialog::add(*this, [this](engine::Ref* sender) { onKeyReleasedYes(sender); });
-    quitPopupLife_ = quitPopup_->lifeToken();
+    auto* dialog =
+        ExitDialog::open(*this, kModalTag, [this](engine::Ref* sender) { onKeyReleasedYes(sender); });
+    if (!dialog) return;
+    quitPopup_ = dialog;
+    quitPopupLife_ = dialog->lifeToken();
 }
 
 void GameLayer::onKeyReleasedYes(engine::Ref* sender) {
-    bool yes = QuitDialog::answer(sender);
-    if (!quitPopupLife_.expired()) quitPopup_->removeFromParentAndCleanup(true);
+    if (quitPopupLife_.expired()) return;
+    quitPopup_->onKeyReleasedYes(sender);
     quitPopup_ = nullptr;
     quitPopupLife_.reset();
     if (!isOverlayOpen()) refreshMenuBtn();
-    if (yes) engine::Director::instance().end();
 }
 
 bool GameLayer::isOverlayOpen() const {

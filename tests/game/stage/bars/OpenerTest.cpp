@@ -2,8 +2,8 @@
 #include "MapWorld.h"
 #include "engine/core/LayerColor.h"
 #include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
 #include "game/map/MapLayer.h"
-#include "game/map/MapSeams.h"
 #include "game/stage/GameLayer.h"
 #include "game/ui/OverlayOpener.h"
 
@@ -31,17 +31,19 @@ TEST_F(BarsTest, AStageOverlayPaysThroughTheStage) {
 
 using MapOpener = MapWorld;
 
-TEST_F(MapOpener, AMapOverlayPaysThroughTheMapAndRefreshesItsBadgesThroughTheMenuBar) {
+TEST_F(MapOpener, AMapOverlayPaysThroughTheMapAndRefreshesItsBadges) {
     settings::silverCoin.store(0);
     open();
     ASSERT_NE(map(), nullptr);
     OverlayOpener& opener = *map();
     EXPECT_TRUE(opener.isMapScreen());
     payThroughOpener(opener, driver());
-    int refreshes = 0;
-    MapSeams::instance().refreshBadgeLabel = [&](MapLayer&) { ++refreshes; };
+    EXPECT_FALSE(driver().find("3803"));
+    Util::regData(kStart, 1, 1, 1, 100, 200, 1);
+    Util::delBird(number("SELECT max(no) FROM bird_data"), 1);
+    settings::isFirstGachaView.store(false);
     opener.refreshBadgeLabel();
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(driver().find("3803")) << "the first catch wakes the gacha badge";
 }
 
 }  // namespace

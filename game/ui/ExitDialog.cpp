@@ -1,4 +1,4 @@
-#include "game/map/ExitDialog.h"
+#include "game/ui/ExitDialog.h"
 
 #include "engine/core/Director.h"
 #include "engine/gfx/Label.h"
@@ -15,11 +15,12 @@ constexpr float kButtonGap = 10;
 
 }  // namespace
 
-ExitDialog* ExitDialog::open(engine::Node& screen) {
+ExitDialog* ExitDialog::open(engine::Node& screen, int tag, engine::MenuItem::Callback handler) {
     for (engine::Node* child : screen.getChildren())
         if (dynamic_cast<ExitDialog*>(child)) return nullptr;
     auto* dialog = create();
-    screen.addChild(dialog, kZOrder);
+    dialog->handler_ = std::move(handler);
+    screen.addChild(dialog, kZOrder, tag);
     return dialog;
 }
 
@@ -40,9 +41,9 @@ bool ExitDialog::init() {
     question->setPosition(win.width / 2, win.height / 2 + 14);
     addChild(question, kContentZ);
 
-    auto* yes = spriteButton("button_yes.png", [this](engine::Ref* s) { onKeyReleasedYes(s); });
+    auto* yes = spriteButton("button_yes.png", [this](engine::Ref* s) { answer(s); });
     yes->setTag(kYesItem);
-    auto* no = spriteButton("button_no.png", [this](engine::Ref* s) { onKeyReleasedYes(s); });
+    auto* no = spriteButton("button_no.png", [this](engine::Ref* s) { answer(s); });
     no->setTag(kNoItem);
     auto* menu = engine::Menu::create(yes, no);
     menu->alignItemsHorizontallyWithPadding(kButtonGap);
@@ -51,10 +52,19 @@ bool ExitDialog::init() {
     return true;
 }
 
-void ExitDialog::onKeyReleasedYes(engine::Ref* sender) {
+void ExitDialog::answer(engine::Ref* sender) {
+    if (handler_) {
+        handler_(sender);
+    } else {
+        onKeyReleasedYes(sender);
+    }
+}
+
+bool ExitDialog::onKeyReleasedYes(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     bool yes = item && item->getTag() == kYesItem;
     GameSound::playEffect(yes ? GameSound::kButton : GameSound::kClose);
     removeFromParentAndCleanup(true);
     if (yes) engine::Director::instance().end();
+    return yes;
 }
