@@ -51,13 +51,11 @@ void GameLayer::setHeadObj() {
                                              [this](bool feathersPage) { openShop(feathersPage); });
 
     auto* title = frameSprite("title_stage.png");
-    title->setAnchorPoint({0, 0.5f});
     title->setPosition(40, h - 60);
     addChild(title, kHeadZ, kTitleTag);
     auto* text = engine::Label::createWithSystemFont(
         Util::getStageName(area_) + std::to_string(stageOrdinal_), "Helvetica", 15);
     text->setTextColor(engine::Color4B::BLACK);
-    text->setAnchorPoint({0, 0.5f});
     text->setPosition(40 + 4, h - 60);
     addChild(text, kHeadTextZ, kTitleTextTag);
 
