@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Actions.h"
@@ -22,6 +23,11 @@
 #include "game/stage/BirdPlaces.h"
 #include "game/stage/Birds.h"
 #include "game/stage/StageResume.h"
+#include "game/stage/TrapBodies.h"
+#include "game/stage/TrapCapture.h"
+#include "game/stage/TrapRelease.h"
+#include "game/stage/TrapRig.h"
+#include "game/stage/TrapTags.h"
 
 namespace {
 
@@ -233,20 +239,10 @@ void GameLayer::initObjectSet() {
     ground->setPosition(160, -100);
     ground->setVisible(false);
     field_->addChild(ground, 0, kGroundTag);
-    if (world_) {
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position.Set(5, -3.125f);
-        def.userData.pointer = reinterpret_cast<uintptr_t>(ground);
-        b2Body* body = world_->CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(1500 / 2.0f / kPointsPerMetre, 500 / 2.0f / kPointsPerMetre);
-        b2FixtureDef fixture;
-        fixture.shape = &box;
-        fixture.density = 1;
-        fixture.friction = 0.5f;
-        fixture.restitution = 0.5f;
-        body->CreateFixture(&fixture);
+    if (TrapBodies* bodies = trapBodies()) {
+        bodies->addBox(ground, b2_staticBody, 0, ground->getContentSize(),
+                       TrapBodies::Material{1, 0.5f, 0.5f});
+        bodies->keep(ground);
     }
 
     int feathers = 0;
@@ -397,37 +393,26 @@ void GameLayer::update(float dt) {
 void GameLayer::frameTrapDrawing() {
     auto* body = field_->getChildByTag(kTrapBodyTag);
     if (!body) return;
-    const engine::Color4F rope(0.329f, 0.22f, 0.29f, 1);
-    if (trapNo_ >= 10 && trapNo_ <= 12 && liftFlag_ && ropeFlag_) {
-        if (auto* line = field_->getChildByTag<engine::DrawNode>(599)) {
-            line->clear();
-            line->drawSegment(engine::Vec2(150, body->getPositionY() + body->getContentSize().height - 10),
-                              ropeAnchor_, 1.8f, rope);
-        }
-        if (auto* weight = field_->getChildByTag(508)) {
-            if (auto* line = field_->getChildByTag<engine::DrawNode>(598)) {
-                line->clear();
-                line->drawSegment(weight->getPosition(), engine::Vec2(ropeAnchor_.x + 70, ropeAnchor_.y),
-                                  1.8f, rope);
-            }
+    // The drawing follows the type built; the gestures follow the trap number.
+    int type = builtTrapType();
+    if (type == 4 && liftFlag_ && ropeFlag_) {
+        trapRig().drawRope(trap_tag::kNetRope,
+                           engine::Vec2(150, body->getPositionY() + body->getContentSize().height - 10),
+                           ropeAnchor_);
+        if (auto* weight = field_->getChildByTag(trap_tag::kPiece8)) {
+            trapRig().drawRope(trap_tag::kWeightRope, weight->getPosition(),
+                               engine::Vec2(ropeAnchor_.x + 70, ropeAnchor_.y));
             body->setPositionY(480 - weight->getPositionY());
         }
     }
-    if (trapNo_ >= 15 && trapNo_ <= 16 && springFlag_) {
-        if (auto* spring = field_->getChildByTag(501)) spring->setScale(1, (body->getPositionY() - 222) / 90);
+    if (type == 6 && springFlag_) {
+        if (auto* spring = field_->getChildByTag(trap_tag::kPiece1))
+            spring->setScale(1, std::max(0.0f, (body->getPositionY() - 222) / 90));
     }
 }
 
 void GameLayer::stepPhysics(float dt) {
-    if (!world_) return;
-    world_->Step(dt, 10, 10);
-    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
-        auto* node = reinterpret_cast<engine::Node*>(body->GetUserData().pointer);
-        if (!node) continue;
-        b2Vec2 p = body->GetPosition();
-        node->setPosition(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
-        node->setRotation(-body->GetAngle() * 57.29578f);
-    }
+    if (TrapBodies* bodies = trapBodies()) bodies->step(dt);
 }
 
 bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
@@ -498,9 +483,9 @@ void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
         return (touchStartX_ > 0 && touchStartX_ < line && p.x > line) || (touchStartX_ > line && p.x < line);
     };
     if (crossed(160) && p.y > 400 && !trapSprung_) {
-        if (trapNo_ < 7)
+        if (trapNo_ == 5 || trapNo_ == 6)
             doTrap_2();
-        else if (trapNo_ <= 9)
+        else if (trapNo_ >= 7 && trapNo_ <= 9)
             doTrap_3();
         else if (trapNo_ == 17 || trapNo_ == 18)
             doTrap_7();

@@ -16,6 +16,10 @@
 class b2World;
 class Birds;
 class ExitDialog;
+class TrapBodies;
+class TrapCapture;
+class TrapRelease;
+class TrapRig;
 namespace engine {
 class Label;
 class Ref;
@@ -145,6 +149,16 @@ public:
     void escapleBird_1(int tag);
     void awakeBirds();
     void birdHeadKuru2(int tag);
+    // A help trap was lent and waits for its notice's OK (helpTrapSet).
+    bool isHelpTrapPending() const { return helpTrapPending_; }
+    // The type of the trap standing (0: none).
+    int builtTrapType() const;
+    // The stage's physics bodies; nullptr before the world exists.
+    TrapBodies* trapBodies();
+    // How often a release handed over to the result since the screen opened.
+    int trapHandovers() const;
+    // Whether the player holds a rewind hourglass now, read from the stored items.
+    static bool readOwnsRewindHourglass();
 
     // --- catch result and after-catch choices (GameLayerResult.cpp) ---
     void trapResultView();
@@ -364,6 +378,17 @@ private:
     std::unique_ptr<b2World> world_;
 
     // --- traps' state ---
+    friend class TrapRig;
+    friend class TrapRelease;
+    friend class TrapCapture;
+    TrapRig& trapRig();
+    TrapCapture& trapCapture();
+    TrapRelease& trapRelease();
+    std::unique_ptr<TrapBodies> trapBodies_;
+    std::unique_ptr<TrapRig> trapRig_;
+    std::unique_ptr<TrapCapture> trapCapture_;
+    std::unique_ptr<TrapRelease> trapRelease_;
+    bool helpTrapPending_ = false;
 
     // --- catch result's state ---
 

@@ -70,9 +70,7 @@ void GameLayer::initStatusSet() {
     }
     if (birdList_.empty()) seatBirds(seatCount, eventBirdType);
 
-    ownsRewind_ = false;
-    for (const IntRow& item : Util::getItemData(3))
-        if (item.size() > 2 && item[2] == 3) ownsRewind_ = true;
+    ownsRewind_ = readOwnsRewindHourglass();
 }
 
 void GameLayer::seatBird(int kind, engine::Vec2 place) {

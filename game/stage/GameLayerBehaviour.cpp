@@ -7,6 +7,7 @@
 #include "game/data/Rand48.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
+#include "game/stage/BirdLater.h"
 #include "game/stage/BirdPlaces.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
@@ -15,16 +16,6 @@ namespace {
 
 int rnd(double limit) {
     return Util::retRandumNum(limit);
-}
-
-// A delay, then a call that runs only while `bird` still shows the same record (removal stops the
-// action itself; the record check covers a tag reused for a new bird).
-engine::Action* later(Birds* bird, float seconds, std::function<void()> step) {
-    int record = bird->recordNo;
-    return engine::Sequence::create(engine::DelayTime::create(seconds),
-                                    engine::CallFunc::create([bird, record, step] {
-                                        if (bird->recordNo == record) step();
-                                    }));
 }
 
 // Bubble j of a bird is made or removed j x 0.05 s after the call; the first one at once.
@@ -36,6 +27,14 @@ void inTurn(Birds* bird, int j, std::function<void()> step) {
 }
 
 }  // namespace
+
+engine::Action* later(Birds* bird, float seconds, std::function<void()> step) {
+    int record = bird->recordNo;
+    return engine::Sequence::create(engine::DelayTime::create(seconds),
+                                    engine::CallFunc::create([bird, record, step] {
+                                        if (bird->recordNo == record) step();
+                                    }));
+}
 
 void GameLayer::playEffect(const char* name) {
     if (settings::isSound.get()) engine::AudioEngine::instance().playEffect(name);

@@ -36,11 +36,14 @@ void GameLayer::foodPosChange(bool raised) {
                        y <= fy + 5 + (size.height - 10) * 0.2f) ||
                       x == 160;
         if (!onFood) continue;
-        b->toRaisedFood = true;
-        b->onRaisedFood = true;
-        birdEatStart(tag);
-        ++onRaisedFood_;
-        ++raisedFoodLoad_;
+        // Laying the food and setting the trap both raise it: a bird already on it counts once.
+        if (!b->onRaisedFood) {
+            b->toRaisedFood = true;
+            b->onRaisedFood = true;
+            birdEatStart(tag);
+            ++onRaisedFood_;
+            ++raisedFoodLoad_;
+        }
         counted += Birds::isBig(b->kind) ? 3 : 1;
     }
 }

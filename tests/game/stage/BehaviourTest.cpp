@@ -173,11 +173,7 @@ TEST(RaisedFood, ThreeSmallBirdsOrOneBigSpringTheTrayFiveWithTrapFourteen) {
         GameLayer* stage = world.open(1, 1);
         ASSERT_NE(stage, nullptr);
         stage->pauseBirds(false);
-        // The tray the trap work builds: its body carries the food.
-        auto* tray = engine::Sprite::createSolid(engine::Size(120, 20), engine::Color3B(200, 200, 200));
-        tray->setPosition(160, 230);
-        stage->field()->addChild(tray, 100, GameLayer::kTrapBodyTag);
-        stage->foodPosChange(true);
+        // Laying the food on the standing tray raised it.
         EXPECT_TRUE(stage->isRaisedFood());
         EXPECT_EQ(stage->birdsOnRaisedFood(), c.onFood) << c.trap << " " << c.kinds.size();
         EXPECT_EQ(stage->raisedFoodOverloaded(), c.springs) << c.trap << " " << c.kinds.size();

@@ -1,0 +1,54 @@
+#include "TrapFixture.h"
+
+#include "engine/core/Node.h"
+#include "game/stage/GameLayer.h"
+#include "game/stage/TrapTags.h"
+#include "game/stage/TrapTraits.h"
+
+GameLayer* TrapStage::openTrap(int trap, const Flock& birds, int food) {
+    world.prepareStage(1, 1, food, trap);
+    for (const auto& [kind, at] : birds)
+        world.addBird(1, 1, kind, static_cast<int>(at.x), static_cast<int>(at.y));
+    stage = world.open(1, 1);
+    return stage;
+}
+
+void makeGesture(StageWorld& world, GameLayer* stage, int trap) {
+    auto& d = world.driver();
+    switch (trap_traits::gestureType(trap)) {
+        case 1:
+            d.drag({290, 154}, {340, 154}, 0.1);
+            break;
+        case 2:
+        case 3:
+        case 7:
+            d.swipe({150, 450}, {170, 450});
+            break;
+        case 4:
+            d.swipe({230, 450}, {250, 450});
+            break;
+        case 5:
+            stage->doTrap_5();
+            break;
+        case 6:
+            d.tapNode("10000/505");
+            break;
+        case 8:
+            d.tapNode("10000/532");
+            break;
+    }
+}
+
+bool TrapStage::released() const {
+    return stage->isTrapSprung() && stage->getChildByTag(trap_tag::kReleaseModal) != nullptr;
+}
+
+double TrapStage::secondsToHandover(double limit) {
+    int before = stage->trapHandovers();
+    int frames = 0;
+    while (stage->trapHandovers() == before && frames < limit * 60) {
+        world.driver().frames(1);
+        ++frames;
+    }
+    return stage->trapHandovers() == before ? -1 : frames / 60.0;
+}
