@@ -101,6 +101,9 @@ void TrapBodies::moveTo(const engine::Node* node, engine::Vec2 position, float a
     if (!e) return;
     engine::Vec2 centre = position + rotated(e->offset, angle);
     e->body->SetTransform(b2Vec2(centre.x / kPointsPerMetre, centre.y / kPointsPerMetre), angle);
+    // Set down where it is put, not carried on by the motion it had.
+    e->body->SetLinearVelocity(b2Vec2(0, 0));
+    e->body->SetAngularVelocity(0);
     e->body->SetAwake(true);
 }
 

@@ -49,7 +49,7 @@ public:
     // Every body but the kept ones goes after the next steps.
     void releaseAll();
     void setGravityScale(const engine::Node* node, float scale);
-    // Moves the body (and then its sprite) so that the sprite's anchor lands on `position`.
+    // Moves the body (and then its sprite) so that the sprite's anchor lands on `position`, at rest.
     void moveTo(const engine::Node* node, engine::Vec2 position, float angle);
 
     // Advances the accumulator by `dt`, makes the steps due, destroys what went, syncs the sprites.

@@ -74,6 +74,7 @@ bool TrapRelease::begin(int type) {
         return false;
     }
     stage_.setTrapSprung(true);
+    rig_.startClock();
     if (!stage_.getChildByTag(tag::kReleaseModal))
         stage_.addChild(ModalLayer::create(), tag::kReleaseModal, tag::kReleaseModal);
     return true;
@@ -98,7 +99,7 @@ void TrapRelease::scheduleWaves(const TrapSpec& s) {
         });
 }
 
-void TrapRelease::handOverIn(int ms) {
+void TrapRelease::handOverAt(int ms) {
     rig_.at(ms, [this] {
         stage_.liftFlag_ = false;
         stage_.springFlag_ = false;
@@ -151,12 +152,12 @@ void TrapRelease::release1(const TrapSpec& s) {
     fall(s);
     scheduleWaves(s);
     int check = trap_traits::checkMs(s);
-    rig_.at(check, [this, s] {
+    rig_.at(check, [this, s, check] {
         std::vector<int> held = capture_.capture();
-        rig_.at(100, [this, held] {
+        rig_.at(check + 100, [this, held] {
             for (int t : held) stage_.birdStatusChange(t, 11);
         });
-        rig_.at(800, [this, s, held] {
+        rig_.at(check + 800, [this, s, held, check] {
             bool broke = false;
             for (int t : held) {
                 Birds* b = stage_.bird(t);
@@ -166,10 +167,9 @@ void TrapRelease::release1(const TrapSpec& s) {
                 capture_.escapleBird_1(t);
             }
             if (broke) uprightBasket(s);
-            // From here: the result 2.5 s after the check, or 3.5 s after a break.
-            int result = broke ? 2700 : 1700;
+            int result = check + (broke ? 3500 : 2500);
             rig_.at(result - 500, [this] { settle(tag::kBody); });
-            handOverIn(result);
+            handOverAt(result);
         });
     });
 }
@@ -197,8 +197,8 @@ void TrapRelease::release2(const TrapSpec& s) {
         if (auto* zone = stage_.field()->getChildByTag(tag::kZone))
             rig_.addPart(TrapRig::picture(s.no, 2), zone->getPosition() - Vec2(0, 20), 70, tag::kLaidBag,
                          {0.5f, 0});
-        if (!held.empty()) rig_.at(3500, [this] { capture_.awakeBirds(); });
-        handOverIn((held.empty() ? 3500 : 4500) - check);
+        if (!held.empty()) rig_.at(check + 3500, [this] { capture_.awakeBirds(); });
+        handOverAt(held.empty() ? 3500 : 4500);
     });
 }
 
@@ -250,7 +250,7 @@ void TrapRelease::release3(const TrapSpec& s) {
         }
     });
     rig_.at(4500, [this] { settle(tag::kBody); });
-    handOverIn(5000);
+    handOverAt(5000);
 }
 
 void TrapRelease::release4(const TrapSpec& s) {
@@ -278,13 +278,14 @@ void TrapRelease::release4(const TrapSpec& s) {
     int punch = s.no == 11 ? 250 : s.no == 12 ? 200 : 300;
     rig_.at(punch, [this] { stage_.playEffect("straight_punch.mp3"); });
     scheduleWaves(s);
-    rig_.at(trap_traits::checkMs(s), [this, s] {
+    int check = trap_traits::checkMs(s);
+    rig_.at(check, [this, s, check] {
         std::vector<int> held = capture_.capture();
         if (!netBreaks(s, held)) {
-            handOverIn(2000);
+            handOverAt(check + 2000);
             return;
         }
-        rig_.at(2500, [this, s] {
+        rig_.at(check + 2500, [this, s] {
             stage_.ropeFlag_ = false;
             auto* body = stage_.field()->getChildByTag(tag::kBody);
             TrapBodies* own = stage_.trapBodies();
@@ -293,7 +294,7 @@ void TrapRelease::release4(const TrapSpec& s) {
             own->addBox(body, b2_dynamicBody, 0, {size.width * 0.8f, size.height * 0.8f},
                         Material{1, 0.5f, s.restitution}, 1.8f);
         });
-        rig_.at(2900, [this, held] {
+        rig_.at(check + 2900, [this, held] {
             for (int t : held) {
                 Birds* b = stage_.bird(t);
                 if (!b) continue;
@@ -301,14 +302,14 @@ void TrapRelease::release4(const TrapSpec& s) {
                 b->runAction(later(b, static_cast<float>(rnd(2)) * 0.1f, [this, t] { capture_.flyOff(t); }));
             }
         });
-        rig_.at(3500, [this] {
+        rig_.at(check + 3500, [this] {
             auto* body = stage_.field()->getChildByTag(tag::kBody);
             if (!body) return;
             if (TrapBodies* own = stage_.trapBodies()) own->release(body);
             body->setPosition(160, 120);
             body->setRotation(0);
         });
-        handOverIn(5000);
+        handOverAt(check + 5000);
     });
 }
 
@@ -356,7 +357,7 @@ void TrapRelease::release5(const TrapSpec& s) {
     rig_.at(4000, [this] {
         if (TrapBodies* own = stage_.trapBodies()) own->releaseAll();
     });
-    handOverIn(4000);
+    handOverAt(4000);
 }
 
 void TrapRelease::release6(const TrapSpec& s) {
@@ -396,9 +397,10 @@ void TrapRelease::release6(const TrapSpec& s) {
     });
     capture_.escapeBirds2();
     stage_.flap();
-    rig_.at(trap_traits::checkMs(s), [this] {
+    int check = trap_traits::checkMs(s);
+    rig_.at(check, [this, check] {
         capture_.capture();
-        handOverIn(3000);
+        handOverAt(check + 3000);
     });
 }
 
@@ -434,7 +436,8 @@ void TrapRelease::release7(const TrapSpec& s) {
         }
     });
     scheduleWaves(s);
-    rig_.at(trap_traits::checkMs(s), [this, s] {
+    int check = trap_traits::checkMs(s);
+    rig_.at(check, [this, s, check] {
         std::vector<int> held = capture_.capture();
         for (int t : held) {
             stage_.birdStatusChange(t, 9);
@@ -452,8 +455,8 @@ void TrapRelease::release7(const TrapSpec& s) {
             }));
         }
         bool wakes = s.no == 17 && !held.empty();
-        if (wakes) rig_.at(2500, [this] { capture_.awakeBirds(); });
-        handOverIn(wakes ? 3500 : 2500);
+        if (wakes) rig_.at(check + 2500, [this] { capture_.awakeBirds(); });
+        handOverAt(check + (wakes ? 3500 : 2500));
     });
 }
 
@@ -483,7 +486,7 @@ void TrapRelease::release8(const TrapSpec& s) {
         if (clawLetsGo(s, held)) {
             // The let-go counts from the press.
             int letGo = 2100 - rnd(4) * 100;
-            rig_.at(letGo - check, [this, held] {
+            rig_.at(letGo, [this, held] {
                 for (int t : held) {
                     Birds* b = stage_.bird(t);
                     if (!b) continue;
@@ -494,7 +497,7 @@ void TrapRelease::release8(const TrapSpec& s) {
                 }
             });
         }
-        handOverIn(2500);
+        handOverAt(check + 2500);
     });
     rig_.at(1200, [move] { move(1.5f, 190); });
 }

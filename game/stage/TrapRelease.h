@@ -26,8 +26,8 @@ private:
     bool begin(int type);
     void end(int type);
     void scheduleWaves(const TrapSpec& s);
-    // Clears the carrying flags and hands over to the result `ms` from now.
-    void handOverIn(int ms);
+    // Clears the carrying flags and hands over to the result `ms` after the gesture.
+    void handOverAt(int ms);
     // The trap body of types 1..3 falls as a box of its size times `scale`.
     void fall(const TrapSpec& s);
     // Gravity back to 1 and the part half transparent.

@@ -101,12 +101,17 @@ engine::Node* TrapRig::timeline() {
     return timeline_;
 }
 
+void TrapRig::startClock() {
+    clockStart_ = engine::Director::instance().getTotalTime();
+}
+
 void TrapRig::at(int ms, std::function<void()> step) {
-    if (ms <= 0) {
+    double due = ms / 1000.0 - (engine::Director::instance().getTotalTime() - clockStart_);
+    if (due <= 0) {
         step();
         return;
     }
-    timeline()->runAction(engine::Sequence::create(engine::DelayTime::create(trap_traits::seconds(ms)),
+    timeline()->runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(due)),
                                                    engine::CallFunc::create(std::move(step))));
 }
 
@@ -228,12 +233,14 @@ void TrapRig::buildType5(const TrapSpec& s) {
     addPart(picture(s.no, 2), {160, y - (big ? 10.0f : 7.0f)}, 201, tag::kPiece4);
     addPart(picture(s.no, 3), {160, 130}, 200, tag::kTrigger5, kBottomCentre);
     addPart(picture(s.no, 4), {161, big ? 160.0f : 152.0f}, 60, tag::kTrigger6, kBottomCentre);
-    if (!settings::isViewFirstTrap_5.get())
+    if (!settings::isViewFirstTrap_5.get()) {
+        startClock();
         at(1000, [this] {
             if (settings::isViewFirstTrap_5.get()) return;
             settings::isViewFirstTrap_5.store(true);
             stage_.tutorialView(34);
         });
+    }
 }
 
 void TrapRig::buildType6(const TrapSpec& s) {

@@ -30,8 +30,10 @@ public:
     const std::optional<TrapSpec>& spec() const { return spec_; }
     int type() const { return spec_ ? spec_->type : 0; }
 
-    // Runs `step` `ms` milliseconds from now on the rig's timeline (at once for 0); it never runs after
-    // the next clean-up.
+    // The release's clock starts: times of `at` count from here.
+    void startClock();
+    // Runs `step` on the rig's timeline `ms` milliseconds after the clock started (at once when that
+    // has passed); it never runs after the next clean-up. Steps scheduled from steps stay on time.
     void at(int ms, std::function<void()> step);
     // Parts the rig owns beyond the tagged ones: the flying prop of type 1.
     void adopt(engine::Node* node);
@@ -75,6 +77,7 @@ private:
     std::weak_ptr<void> timelineToken_;
     engine::Node* adopted_ = nullptr;
     std::weak_ptr<void> adoptedToken_;
+    double clockStart_ = 0;
     int slideDirection_ = 0;
     int handovers_ = 0;
 };

@@ -43,12 +43,21 @@ bool TrapStage::released() const {
     return stage->isTrapSprung() && stage->getChildByTag(trap_tag::kReleaseModal) != nullptr;
 }
 
-double TrapStage::secondsToHandover(double limit) {
+void release(GameLayer* stage, int trap) {
+    using Release = void (GameLayer::*)();
+    const Release releases[] = {&GameLayer::doTrap_1, &GameLayer::doTrap_2, &GameLayer::doTrap_3,
+                                &GameLayer::doTrap_4, &GameLayer::doTrap_5, &GameLayer::doTrap_6,
+                                &GameLayer::doTrap_7, &GameLayer::doTrap_8};
+    int type = trap_traits::gestureType(trap);
+    if (type >= 1 && type <= 8) (stage->*releases[type - 1])();
+}
+
+int framesToHandover(StageWorld& world, GameLayer* stage) {
     int before = stage->trapHandovers();
     int frames = 0;
-    while (stage->trapHandovers() == before && frames < limit * 60) {
+    while (stage->trapHandovers() == before && frames < 600) {
         world.driver().frames(1);
         ++frames;
     }
-    return stage->trapHandovers() == before ? -1 : frames / 60.0;
+    return frames;
 }
