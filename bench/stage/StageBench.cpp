@@ -1,8 +1,9 @@
 // Cost of the stage screen, as ratios to the 16.7 ms frame budget: the frame tick with its three bird
-// timers on a stage with 20 birds and food over a simulated hour (CPU time per frame), and opening that
+// timers on a stage with 20 birds and food over a simulated hour (CPU time per frame), opening that
 // stage after eight hours away (480 catch-up arrival attempts, every position stored), also against
-// the same database writes done raw in one transaction. Prints "ratio NAME VALUE" lines and the times
-// behind them.
+// the same database writes done raw in one transaction, and a frame during each trap type's release
+// from the gesture to the handover (median CPU per frame, 20 birds at the food). Prints
+// "ratio NAME VALUE" lines and the times behind them.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -125,6 +126,36 @@ double rawWrites(const std::string& folder, int objects) {
     return seconds;
 }
 
+// The median CPU time of a frame from the release of `trap` to its handover, on a freshly opened stage
+// with 20 birds around the food (all of them under circles for type 3).
+double releaseFrame(engine::testing::Driver& driver, const std::string& folder, int trap, int type) {
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + "Birds.db").c_str(), &db);
+    exec(db, "DELETE FROM bird_data");
+    exec(db, "UPDATE stage_data SET trap_no=" + std::to_string(trap) + " WHERE area_no=1 AND stage_no=1");
+    sqlite3_close(db);
+    for (int i = 0; i < kBirds; ++i)
+        Util::regData(Util::nowDateStr(), i % 2 + 1, 1, 1, 70 + (i % 10) * 18, 155 + (i / 10) * 20, 1);
+    driver.runScene(GameLayer::createScene());
+    driver.frames(2);
+    auto* stage = dynamic_cast<GameLayer*>(driver.runningScene()->getMainLayer());
+    if (!stage) return 0;
+    using Release = void (GameLayer::*)();
+    const Release releases[] = {&GameLayer::doTrap_1, &GameLayer::doTrap_2, &GameLayer::doTrap_3,
+                                &GameLayer::doTrap_4, &GameLayer::doTrap_5, &GameLayer::doTrap_6,
+                                &GameLayer::doTrap_7, &GameLayer::doTrap_8};
+    std::vector<double> frames;
+    double start = cpuSeconds();
+    (stage->*releases[type - 1])();
+    frames.push_back(cpuSeconds() - start);
+    while (stage->trapHandovers() == 0 && frames.size() < 60 * 10) {
+        start = cpuSeconds();
+        driver.frames(1);
+        frames.push_back(cpuSeconds() - start);
+    }
+    return median(frames);
+}
+
 }  // namespace
 
 int main() {
@@ -161,6 +192,20 @@ int main() {
     std::printf("ratio stage_frame_cpu_to_budget %.4f\n", perFrame / kFrameBudget);
     std::printf("ratio stage_open_after_8h_to_budget %.4f\n", open / kFrameBudget);
     std::printf("ratio stage_open_after_8h_to_raw_writes %.2f\n", open / raw);
+
+    const int traps[8] = {1, 5, 7, 10, 13, 15, 17, 19};
+    double worst = 0;
+    for (int type = 1; type <= 8; ++type) {
+        std::vector<double> rounds;
+        for (int round = 0; round < 3; ++round)
+            rounds.push_back(releaseFrame(driver, folder, traps[type - 1], type));
+        double frame = median(rounds);
+        worst = std::max(worst, frame);
+        std::printf("release of trap %d (type %d): %.1f us of CPU per frame (median)\n", traps[type - 1],
+                    type, frame * 1e6);
+        std::printf("ratio trap_release_type%d %.4f\n", type, frame / kFrameBudget);
+    }
+    std::printf("ratio trap_release_worst %.4f\n", worst / kFrameBudget);
 
     Database::instance().close();
     std::error_code ignored;
