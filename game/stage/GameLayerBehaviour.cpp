@@ -9,6 +9,7 @@
 #include "game/data/Util.h"
 #include "game/stage/BirdLater.h"
 #include "game/stage/BirdPlaces.h"
+#include "game/stage/BirdWalk.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 
@@ -274,22 +275,8 @@ void GameLayer::birdRunaway(int tag) {
     }
     b->setFlippedX(tx > x);
     storePosition(b, {tx, ty});
-    double d = kind.duration();
-    float a = static_cast<float>(0.2 * d);
-    float rest = static_cast<float>(0.05 * d);
-    float walkTime = (a + rest) * 4;
-    engine::Action* walk;
-    if (kind.moveType == 1) {
-        std::vector<engine::FiniteTimeAction*> hops;
-        for (int k = 1; k <= 4; ++k) {
-            engine::Vec2 stop(x + (tx - x) * k / 4, y + (ty - y) * k / 4);
-            hops.push_back(engine::JumpTo::create(a, stop, s * 10, 1));
-            hops.push_back(engine::JumpTo::create(rest, stop, 0, 1));
-        }
-        walk = engine::Sequence::createWithList(hops);
-    } else {
-        walk = engine::MoveTo::create(walkTime, {tx, ty});
-    }
+    float walkTime = birdWalkSeconds(kind);
+    engine::Action* walk = birdWalk(kind, s, {x, y}, {tx, ty});
     walk->setTag(tag + kWalkActionOffset);
     b->runAction(walk);
     b->runAction(later(b, walkTime, [b] { b->walking = false; }));

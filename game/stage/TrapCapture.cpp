@@ -8,6 +8,7 @@
 #include "engine/gfx/Sprite.h"
 #include "game/data/Util.h"
 #include "game/stage/BirdLater.h"
+#include "game/stage/BirdWalk.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/TrapBodies.h"
@@ -162,22 +163,12 @@ void TrapCapture::escapleBird_1(int tag) {
     b->held = false;
     b->walking = true;
     const BirdKind& kind = stage_.kindInfo(b->kind);
-    double d = kind.duration();
-    float hop = static_cast<float>(0.2 * d);
-    float rest = static_cast<float>(0.05 * d);
-    float walkTime = (hop + rest) * 4;
-    engine::Action* walk;
-    if (kind.moveType == 1) {
-        std::vector<engine::FiniteTimeAction*> hops;
-        for (int k = 0; k < 4; ++k) {
-            hops.push_back(engine::JumpBy::create(hop, {0, 0}, b->scale * 10, 1));
-            hops.push_back(engine::DelayTime::create(rest));
-        }
-        walk = engine::Sequence::createWithList(hops);
-    } else {
-        b->setFlippedX(b->getPositionX() < 280);
-        walk = engine::MoveTo::create(walkTime, {280, b->getPositionY()});
-    }
+    engine::Vec2 from = b->getPosition();
+    // Hopping kinds hop on the spot; the others walk off to the right edge of the field.
+    engine::Vec2 to = kind.moveType == 1 ? from : engine::Vec2(280, from.y);
+    if (kind.moveType != 1) b->setFlippedX(from.x < 280);
+    float walkTime = birdWalkSeconds(kind);
+    engine::Action* walk = birdWalk(kind, b->scale, from, to);
     walk->setTag(tag + GameLayer::kWalkActionOffset);
     b->runAction(walk);
     b->runAction(later(b, walkTime, [b] { b->walking = false; }));
