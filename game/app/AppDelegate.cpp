@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/svc/Audio.h"
 #include "engine/svc/FileUtils.h"
+#include "game/app/OverlayScreens.h"
 #include "game/app/ResumeCheck.h"
 #include "game/map/MapScreens.h"
 #include "game/net/IntroLayer.h"
@@ -19,6 +20,7 @@ bool AppDelegate::onLaunched() {
     installMapScreens();
     installRankingScreens();
     installOptionScreens();
+    installOverlayScreens();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());
     return true;
