@@ -14,7 +14,6 @@
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
-#include "game/ui/BalanceCredit.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
@@ -50,7 +49,8 @@ engine::MenuItem* closeButton(std::function<void()> close) {
 
 void ListLayer::popPageBonus(int page) {
     settings::page_(page).set(true);
-    creditBalances(opener_, settings::silverCoin.get(), settings::goldCoin.get() + kBonusEggs, kBonusRoll);
+    // The page mark rides on the opener's flush of the eggs.
+    opener_.pointChange(settings::silverCoin.get(), settings::goldCoin.get() + kBonusEggs, true, kBonusRoll);
 
     auto* layer = ModalLayer::create();
     addChild(layer, kBonusTag, kBonusTag);
