@@ -8,6 +8,8 @@
 
 #include "engine/backend/DesktopWindow.h"
 #include "engine/core/Director.h"
+#include "engine/svc/InstanceLock.h"
+#include "engine/svc/Log.h"
 #include "engine/testing/Driver.h"
 #include "engine/testing/ScenarioRunner.h"
 #include "game/app/GameConfig.h"
@@ -20,6 +22,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitStartup = 3;
+// The log file in the data folder; the previous one is kept beside it.
+constexpr const char* kLogFile = "/birds.log";
+constexpr size_t kLogFileBytes = 1 << 20;
+constexpr const char* kLockFile = "/birds.lock";
 
 std::optional<std::string> env(const char* name) {
     const char* value = std::getenv(name);
@@ -55,11 +61,14 @@ int runWindow(GameSession& session, const LaunchOptions& options) {
     }
     engine::WindowOptions window;
     window.title = AppDelegate::kWindowTitle;
+    window.iconFile = options.resourceDir + "/" + AppDelegate::kWindowIcon;
     window.scale = options.scale;
     window.fullscreen = options.fullscreen;
     int rc = engine::DesktopWindow::run(session.application(), window);
     session.shutdown();
     engine::Director::instance().reset();
+    if (rc == engine::DesktopWindow::kNoDisplay)
+        std::fprintf(stderr, "birds: %s\n", engine::DesktopWindow::kNoDisplayMessage);
     return rc == 0 ? kExitOk : kExitStartup;
 }
 
@@ -77,11 +86,35 @@ int main(int argc, char** argv) {
         std::fputs(LaunchOptions::usage().c_str(), stdout);
         return kExitOk;
     }
+    if (options->version) {
+        std::puts("birds " BIRDS_VERSION);
+        return kExitOk;
+    }
+    if (!options->headless && !engine::DesktopWindow::hasDisplay()) {
+        std::fprintf(stderr, "birds: %s\n", engine::DesktopWindow::kNoDisplayMessage);
+        return kExitStartup;
+    }
     GameConfig::configure(options->serverUrl);
     GameSession session(options->dataDir, options->resourceDir);
     if (!session.prepare(error)) {
         std::fprintf(stderr, "birds: %s\n", error.c_str());
         return kExitStartup;
     }
+    // Two copies on one data folder would write one database and one settings file at once.
+    engine::InstanceLock lock;
+    switch (lock.acquire(options->dataDir + kLockFile, error)) {
+        case engine::InstanceLock::Result::Acquired:
+            break;
+        case engine::InstanceLock::Result::HeldElsewhere:
+            std::fprintf(stderr, "birds: the game is already running on %s\n", options->dataDir.c_str());
+            return kExitStartup;
+        case engine::InstanceLock::Result::Failed:
+            std::fprintf(stderr, "birds: %s\n", error.c_str());
+            return kExitStartup;
+    }
+    engine::setLogVerbose(options->verbose);
+    if (!engine::openLogFile(options->dataDir + kLogFile, kLogFileBytes))
+        engine::logWarning("log: cannot write %s%s; logging to standard error", options->dataDir.c_str(),
+                           kLogFile);
     return options->headless ? runHeadless(session, options->scenario) : runWindow(session, *options);
 }

@@ -29,37 +29,47 @@ bool isSafeToken(const std::string& s) {
     return true;
 }
 
+struct IntSetting {
+    const char* name;
+    int64_t lo, hi;
+};
+const IntSetting kInts[] = {
+    {"ad_ratio", 0, 100},
+    {"weather", 0, 4},
+    {"maintenance", 0, 1},
+    {"event_gold_percent", 0, 100},
+    {"event_seed", 0, 4294967295LL},
+    {"rate_limit_per_second", 0, 1000000},
+    {"rate_limit_burst", 1, 1000000},
+    {"max_body_bytes", 64, 65536},
+    {"max_field_bytes", 16, 4096},
+    {"stage_ranking_limit", 1, 1000},
+    {"weekly_ranking_limit", 1, 1000},
+    {"ranking_cache_ms", 0, 3600000},
+    {"max_stage_no", 1, 1000},
+    {"max_catch_point", 0, 1000000000},
+    {"max_catch_shipment", 0, 100000},
+    {"threads", 2, 1024},
+    {"keep_alive_seconds", 1, 3600},
+    {"read_timeout_seconds", 1, 3600},
+    {"header_timeout_seconds", 1, 3600},
+    {"shutdown_grace_seconds", 0, 3600},
+    {"max_connections", 1, 1000000},
+    {"listen_backlog", 1, 65535},
+};
+// The settings that are not plain integers.
+const char* const kOtherKeys[] = {"partner_key", "partner_app", "event_policy"};
+
 }  // namespace
 
+std::vector<std::string> ServerConfig::keyNames() {
+    std::vector<std::string> names;
+    for (const auto& s : kInts) names.push_back(s.name);
+    for (const char* name : kOtherKeys) names.push_back(name);
+    return names;
+}
+
 bool ServerConfig::apply(const std::string& key, const std::string& value, std::string& error) {
-    struct IntSetting {
-        const char* name;
-        int64_t lo, hi;
-    };
-    static const IntSetting kInts[] = {
-        {"ad_ratio", 0, 100},
-        {"weather", 0, 4},
-        {"maintenance", 0, 1},
-        {"event_gold_percent", 0, 100},
-        {"event_seed", 0, 4294967295LL},
-        {"rate_limit_per_second", 0, 1000000},
-        {"rate_limit_burst", 1, 1000000},
-        {"max_body_bytes", 64, 65536},
-        {"max_field_bytes", 16, 4096},
-        {"stage_ranking_limit", 1, 1000},
-        {"weekly_ranking_limit", 1, 1000},
-        {"ranking_cache_ms", 0, 3600000},
-        {"max_stage_no", 1, 1000},
-        {"max_catch_point", 0, 1000000000},
-        {"max_catch_shipment", 0, 100000},
-        {"threads", 2, 1024},
-        {"keep_alive_seconds", 1, 3600},
-        {"read_timeout_seconds", 1, 3600},
-        {"header_timeout_seconds", 1, 3600},
-        {"shutdown_grace_seconds", 0, 3600},
-        {"max_connections", 1, 1000000},
-        {"listen_backlog", 1, 65535},
-    };
     for (const auto& s : kInts) {
         if (key != s.name) continue;
         int64_t v = 0;

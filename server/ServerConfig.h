@@ -8,6 +8,7 @@
 struct PartnerApp {
     std::string packagename;
     std::string appId;
+    bool operator==(const PartnerApp&) const = default;
 };
 
 // Settings read from the --config file: one "key = value" per line, '#' starts a comment line,
@@ -43,4 +44,8 @@ struct ServerConfig {
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);
     // Applies one "key = value" setting; false with `error` filled when it is unknown or out of range.
     bool apply(const std::string& key, const std::string& value, std::string& error);
+    // Every key apply() accepts.
+    static std::vector<std::string> keyNames();
+
+    bool operator==(const ServerConfig&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include <filesystem>
+
 #include "server/TextRules.h"
 
 std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::string& error) {
@@ -8,6 +10,10 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::st
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            options.version = true;
             continue;
         }
         if (arg != "--listen" && arg != "--db" && arg != "--content" && arg != "--config") {
@@ -44,14 +50,25 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::st
     return options;
 }
 
+std::string ServerOptions::defaultContentDir(const std::string& exeDir) {
+    std::error_code error;
+    const std::string installed = exeDir + "/../share/birds-server/content";
+    if (std::filesystem::is_directory(installed, error)) return installed;
+    return exeDir + "/../content/server";
+}
+
 const char* ServerOptions::usage() {
     return "usage: birds-server [--listen HOST:PORT] [--db sqlite:PATH] [--content DIR] [--config FILE]\n"
+           "                    [--version] [--help]\n"
            "\n"
            "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080); port 0 picks a free port.\n"
            "                      The first line on standard output is \"listening HOST:PORT\".\n"
            "  --db sqlite:PATH    the database file (default sqlite:birds-server.db), created when missing\n"
-           "  --content DIR       content folder with manifest.csv, dl/ and dl/hd/ (default content/server)\n"
-           "  --config FILE       settings, one \"key = value\" per line, '#' comments:\n"
+           "  --content DIR       content folder with manifest.csv, dl/ and dl/hd/ (default: the installed\n"
+           "                      <program dir>/../share/birds-server/content, else the build's\n"
+           "                      <program dir>/../content/server); a folder without manifest.csv is an error\n"
+           "  --config FILE       settings, one \"key = value\" per line, '#' comments (every key with its\n"
+           "                      default and meaning: birds-server.conf.example):\n"
            "      ad_ratio (0)  weather (0 = one per day, 1..4 fixed)  maintenance (0|1)\n"
            "      partner_key (19870415kmp)  partner_app = PACKAGENAME APPID (repeatable)\n"
            "      event_policy (daily|off)  event_gold_percent (20)  event_seed (1)\n"
@@ -60,7 +77,11 @@ const char* ServerOptions::usage() {
            "      max_catch_point (100000)  max_catch_shipment (100)\n"
            "      stage_ranking_limit (100)  weekly_ranking_limit (500)  ranking_cache_ms (1000)\n"
            "      threads (64)  keep_alive_seconds (5)  read_timeout_seconds (5)\n"
+           "  --version           the version\n"
            "  --help              this text\n"
+           "\n"
+           "Exit status: 0 stopped by SIGTERM or SIGINT, 1 cannot start (database, content, address),\n"
+           "2 bad usage or settings, 3 the port is taken by another program.\n"
            "\n"
            "Game days start at 00:00 and weeks on Monday 00:00 Japan time (UTC+9); the server time answer\n"
            "is UTC. Every request naming an owner must carry key=<the 32 hex digits sent at registration>.\n"

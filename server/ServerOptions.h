@@ -8,11 +8,15 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::string dbPath = "birds-server.db";
-    std::string contentDir = "content/server";
+    std::string contentDir;  // empty: defaultContentDir()
     std::string configPath;  // empty: built-in defaults
     bool help = false;
+    bool version = false;
 
     // Nothing, with `error` filled, when an argument is unknown or malformed.
     static std::optional<ServerOptions> parse(int argc, char** argv, std::string& error);
     static const char* usage();
+    // The installed "<exeDir>/../share/birds-server/content" when it is there, else the build's
+    // content beside the program; never a folder relative to where the server was started.
+    static std::string defaultContentDir(const std::string& exeDir);
 };

@@ -1,31 +1,64 @@
 #include <pthread.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 #include "server/ContentCatalog.h"
 #include "server/GameService.h"
 #include "server/HttpFrontend.h"
+#include "server/PortProbe.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteStorage.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitPortTaken = 3;
+
+std::string programDir() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return ".";
+    return std::filesystem::path(std::string(path, static_cast<size_t>(n))).parent_path().string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     auto options = ServerOptions::parse(argc, argv, error);
     if (!options) {
         std::fprintf(stderr, "birds-server: %s\n%s", error.c_str(), ServerOptions::usage());
-        return 2;
+        return kExitUsage;
     }
     if (options->help) {
         std::fputs(ServerOptions::usage(), stdout);
         return 0;
+    }
+    if (options->version) {
+        std::puts("birds-server " BIRDS_VERSION);
+        return 0;
+    }
+    if (options->contentDir.empty()) options->contentDir = ServerOptions::defaultContentDir(programDir());
+    std::error_code noManifest;
+    if (!std::filesystem::is_regular_file(options->contentDir + "/manifest.csv", noManifest)) {
+        std::fprintf(stderr, "birds-server: no content: %s/manifest.csv is missing (see --content)\n",
+                     options->contentDir.c_str());
+        return kExitFailure;
+    }
+    if (PortProbe::isTaken(options->host, options->port, error)) {
+        std::fprintf(stderr, "birds-server: %s; is another birds-server running?\n", error.c_str());
+        return kExitPortTaken;
     }
     // Signals are taken by one thread with sigwait; every thread started
     // after this line (storage, HTTP workers) inherits the block.
@@ -44,7 +77,7 @@ int main(int argc, char** argv) {
         auto loaded = ServerConfig::load(options->configPath, error);
         if (!loaded) {
             std::fprintf(stderr, "birds-server: %s\n", error.c_str());
-            return 2;
+            return kExitUsage;
         }
         config = *loaded;
     }
@@ -53,7 +86,7 @@ int main(int argc, char** argv) {
     auto storage = SqliteStorage::open(options->dbPath);
     if (!storage) {
         std::fprintf(stderr, "birds-server: cannot open the database %s\n", options->dbPath.c_str());
-        return 1;
+        return kExitFailure;
     }
 
     ContentCatalog content = ContentCatalog::load(options->contentDir);
@@ -64,7 +97,7 @@ int main(int argc, char** argv) {
     int port = frontend.bind(options->host, options->port);
     if (port < 0) {
         std::fprintf(stderr, "birds-server: cannot listen on %s:%d\n", options->host.c_str(), options->port);
-        return 1;
+        return kExitFailure;
     }
     std::printf("listening %s:%d\n", options->host.c_str(), port);
     for (const auto& line : content.loadNotes()) std::printf("%s\n", line.c_str());
@@ -89,5 +122,5 @@ int main(int argc, char** argv) {
     running = false;
     flusher.join();
     std::printf("stopped\n");
-    return ok ? 0 : 1;
+    return ok ? 0 : kExitFailure;
 }

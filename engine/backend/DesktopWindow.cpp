@@ -1,8 +1,11 @@
 #include "engine/backend/DesktopWindow.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "engine/backend/SdlRenderer.h"
@@ -225,14 +228,48 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+bool namedInEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// SDL falls back to drivers that draw nowhere when no display answers; only a caller who asks for
+// one by name gets them.
+bool drawsNowhere(const char* driver) {
+    if (namedInEnvironment("SDL_VIDEODRIVER") || !driver) return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+void setIcon(SDL_Window* window, const std::string& file) {
+    if (file.empty()) return;
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        log("window: no icon (%s)", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 }  // namespace
 
+bool DesktopWindow::hasDisplay() {
+    return namedInEnvironment("DISPLAY") || namedInEnvironment("WAYLAND_DISPLAY") ||
+           namedInEnvironment("SDL_VIDEODRIVER");
+}
+
 int DesktopWindow::run(Application& app, const WindowOptions& options) {
+    if (!hasDisplay()) return kNoDisplay;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        log("window: cannot start video: %s", SDL_GetError());
+        logWarning("window: cannot start video: %s", SDL_GetError());
         return 1;
+    }
+    if (drawsNowhere(SDL_GetCurrentVideoDriver())) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return kNoDisplay;
     }
     const Size design = Director::instance().getWinSize();
     const float scale = options.scale > 0 ? options.scale : 1.0f;
@@ -242,13 +279,14 @@ int DesktopWindow::run(Application& app, const WindowOptions& options) {
                                           SDL_WINDOWPOS_CENTERED, static_cast<int>(design.width * scale),
                                           static_cast<int>(design.height * scale), flags);
     if (!window) {
-        log("window: cannot open a window: %s", SDL_GetError());
+        logWarning("window: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;
     }
+    setIcon(window, options.iconFile);
     SDL_Renderer* sdl = makeRenderer(window);
     if (!sdl) {
-        log("window: no renderer at all: %s", SDL_GetError());
+        logWarning("window: no renderer at all: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return 1;

@@ -15,6 +15,8 @@ class Application;
 
 struct WindowOptions {
     std::string title = "Birds";
+    // A PNG shown as the window's icon; none when empty or unreadable.
+    std::string iconFile;
     // Window size = design size x scale, in screen units.
     float scale = 1.0f;
     bool fullscreen = false;
@@ -22,8 +24,18 @@ struct WindowOptions {
 
 class DesktopWindow {
 public:
+    // What run() returns when there is no screen to show a window on.
+    static constexpr int kNoDisplay = 3;
+    // The line a program prints for kNoDisplay.
+    static constexpr const char* kNoDisplayMessage = "no display: set DISPLAY or run with --headless --scenario FILE";
+
+    // False when no X11 or Wayland display is named and no video driver is asked for
+    // (SDL_VIDEODRIVER): a window would then open nowhere.
+    static bool hasDisplay();
+
     // Calls app.onLaunched() once the window is up, then runs frames until Director::end() or the window
-    // is closed. Returns the process exit status: 0, or 1 when no window could be made or launch failed.
+    // is closed. Returns the process exit status: 0, kNoDisplay, or 1 when no window could be made or
+    // launch failed.
     static int run(Application& app, const WindowOptions& options);
 
     // A small dialog over the window; false when no window is open (headless).

@@ -98,8 +98,11 @@ void SdlRenderer::clearAll(const Color4B& color) {
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
     clips_.clear();
-    // The letterbox stays black; the design area takes the clear colour.
+    // The letterbox stays black; the design area takes the clear colour, and nothing of the frame is
+    // drawn outside it (a bird walking off the stage must not show in the bars).
     clearAll(Color4B(0, 0, 0, 255));
+    frameArea_ = viewport_.visible;
+    applyClip();
     const Point topLeft = toPixels(Vec2(viewport_.visible.getMinX(), viewport_.visible.getMaxY()));
     const Point bottomRight = toPixels(Vec2(viewport_.visible.getMaxX(), viewport_.visible.getMinY()));
     SDL_FRect area{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
@@ -109,6 +112,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
 void SdlRenderer::endFrame() {
     clips_.clear();
+    frameArea_.reset();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
 }
@@ -225,11 +229,11 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& sourcePixels, 
 }
 
 void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
+    if (clips_.empty() && !frameArea_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
     }
-    Rect r = clips_.front();
+    Rect r = frameArea_ ? *frameArea_ : clips_.front();
     for (const Rect& c : clips_) {
         const float minX = std::max(r.getMinX(), c.getMinX());
         const float minY = std::max(r.getMinY(), c.getMinY());

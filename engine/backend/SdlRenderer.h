@@ -62,6 +62,8 @@ private:
     SDL_Surface* surface_;
     Viewport viewport_;
     std::vector<Rect> clips_;
+    // The design area while a frame is drawn; every clip lies inside it.
+    std::optional<Rect> frameArea_;
     // Lets uploads outlive the renderer safely: their deleters do nothing once it is gone.
     std::shared_ptr<bool> alive_;
     std::uint64_t serial_;

@@ -1,4 +1,4 @@
-// birds-demo [--headless] [--scenario FILE] [--scale N] [--fullscreen]
+// birds-demo [--headless] [--scenario FILE] [--scale N] [--fullscreen] [--version] [--help]
 // Opens the engine's demo screen in a window, or runs a scenario file against it without one.
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +13,13 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: birds-demo [--headless] [--scenario FILE] [--scale N] [--fullscreen] [--version] [--help]\n"
+    "  The engine's demo screen in a window, or a text scenario run against it without one.\n"
+    "  Exit status: 0 ok, 1 a scenario expectation failed, 2 bad usage or scenario, 3 no display.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: birds-demo [--headless] [--scenario FILE] [--scale N] [--fullscreen]\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -27,7 +32,13 @@ int main(int argc, char** argv) {
     window.title = "Birds engine demo";
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--headless") {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::puts("birds-demo " BIRDS_VERSION);
+            return 0;
+        } else if (arg == "--headless") {
             headless = true;
         } else if (arg == "--scenario" && i + 1 < argc) {
             scenario = argv[++i];
@@ -47,5 +58,8 @@ int main(int argc, char** argv) {
         return runner.runFile(scenario, std::cerr);
     }
     demo::DemoApp app;
-    return engine::DesktopWindow::run(app, window);
+    const int status = engine::DesktopWindow::run(app, window);
+    if (status == engine::DesktopWindow::kNoDisplay)
+        std::fprintf(stderr, "birds-demo: %s\n", engine::DesktopWindow::kNoDisplayMessage);
+    return status;
 }

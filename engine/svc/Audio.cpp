@@ -2,11 +2,44 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 
 namespace engine {
+namespace {
+
+// The sound libraries below SDL print their own complaints to stderr when there is no device; the
+// log line after the attempt says it once instead.
+class StderrMuted {
+public:
+    StderrMuted() {
+        if (logVerbose()) return;
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        std::fflush(stderr);
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0) dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    ~StderrMuted() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
 
 AudioEngine& AudioEngine::instance() {
     static AudioEngine audio;
@@ -36,15 +69,24 @@ bool AudioEngine::ensureDevice() {
     if (silent_) return false;
     if (deviceTried_) return deviceOpen_;
     deviceTried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("audio: no audio system (%s); playing silently", SDL_GetError());
-        return false;
+    bool opened = false;
+    std::string why;
+    {
+        StderrMuted muted;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            if (!opened) {
+                why = Mix_GetError();
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("audio: no audio device (%s); playing silently", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!opened) {
+        logWarning("audio: no sound device (%s); sound is off", why.c_str());
         return false;
     }
     deviceOpen_ = true;

@@ -11,7 +11,9 @@ public:
     static constexpr float kContentScale = 2.0f;
     static constexpr double kFrameInterval = 1.0 / 60;
     // The title of the window the program opens for the game.
-    static constexpr const char* kWindowTitle = "My Game";
+    static constexpr const char* kWindowTitle = "Birds";
+    // The window's icon among the resources, drawn by the art generator.
+    static constexpr const char* kWindowIcon = "birds-icon.png";
 
     bool onLaunched() override;
     void onEnteredBackground() override;

@@ -1,6 +1,7 @@
 #include "game/app/LaunchOptions.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace {
 
@@ -13,21 +14,32 @@ bool parseScale(const std::string& text, float& scale) {
     return ec == std::errc() && ptr == end && scale > 0 && scale <= kMaxScale;
 }
 
+std::string defaultResourceDir(const std::string& exeDir) {
+    std::error_code error;
+    const std::string installed = exeDir + "/../share/birds";
+    if (std::filesystem::is_directory(installed, error)) return installed;
+    return exeDir + "/../content/client";
+}
+
 }  // namespace
 
 std::string LaunchOptions::usage() {
     return "usage: birds [--server URL] [--data-dir DIR] [--resources DIR] [--scale N] [--fullscreen]\n"
-           "             [--headless] [--scenario FILE] [--help]\n"
+           "             [--headless] [--scenario FILE] [--verbose] [--version] [--help]\n"
            "  --server URL     game server base address (default http://127.0.0.1:8080/)\n"
            "  --data-dir DIR   where the database, settings and downloads live\n"
            "                   (default $XDG_DATA_HOME/birds, else ~/.local/share/birds)\n"
-           "  --resources DIR  the shipped pictures and sounds (default <program dir>/../content/client)\n"
+           "  --resources DIR  the shipped pictures and sounds (default <program dir>/../share/birds,\n"
+           "                   else <program dir>/../content/client)\n"
            "  --scale N        window size = 320 x 568 times N (default 1)\n"
            "  --fullscreen     start in full screen (F11 toggles)\n"
            "  --headless       no window; needs --scenario\n"
            "  --scenario FILE  run a text scenario headless and exit with its result\n"
-           "exit status: 0 ok, 1 a scenario expectation failed, 2 bad usage or scenario, 3 start-up "
-           "failure\n";
+           "  --verbose        every log line on standard error (the log file \"birds.log\" in the data\n"
+           "                   folder has them anyway); otherwise only warnings\n"
+           "  --version        the version\n"
+           "exit status: 0 ok, 1 a scenario expectation failed, 2 bad usage or scenario, 3 start-up\n"
+           "failure (no display, the game already running on the data folder, unusable data or resources)\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>& args,
@@ -47,6 +59,10 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
         };
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--server") {
             if (!value(options.serverUrl)) return std::nullopt;
         } else if (arg == "--data-dir") {
@@ -71,7 +87,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (options.help) return options;
+    if (options.help || options.version) return options;
     if (!options.scenario.empty()) options.headless = true;
     if (options.headless && options.scenario.empty()) {
         error = "--headless needs --scenario";
@@ -93,6 +109,6 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             return std::nullopt;
         }
     }
-    if (options.resourceDir.empty()) options.resourceDir = exeDir + "/../content/client";
+    if (options.resourceDir.empty()) options.resourceDir = defaultResourceDir(exeDir);
     return options;
 }

@@ -14,9 +14,13 @@ struct LaunchOptions {
     bool headless = false;
     std::string scenario;
     bool help = false;
+    bool version = false;
+    // Every log line on standard error, not only warnings.
+    bool verbose = false;
 
     // nullopt with `error` filled when the line cannot be used. `env` looks up environment variables
-    // and `exeDir` is the folder of the program, for the defaults of --data-dir and --resources.
+    // and `exeDir` is the folder of the program, for the defaults of --data-dir and --resources: the
+    // installed "<exeDir>/../share/birds" when it is there, else the build's content beside the program.
     static std::optional<LaunchOptions> parse(const std::vector<std::string>& args,
                                               const std::optional<std::string>& xdgDataHome,
                                               const std::optional<std::string>& home,

@@ -2,6 +2,7 @@
 
 #include "engine/gfx/MessageBox.h"
 #include "engine/svc/Log.h"
+#include "game/host/AddressNotice.h"
 #include "game/host/HostBridge.h"
 #include "game/host/HostKeys.h"
 #include "game/host/SimulatedVideo.h"
@@ -9,7 +10,8 @@
 
 bool HostCommands::handle(const std::string& message, const std::string& title) {
     if (title == kNoticeUrl) {
-        UrlOpener::open(message);
+        // Without a browser the player still learns where the page is.
+        UrlOpener::open(message, [message] { AddressNotice::show(message); });
     } else if (title == kShowAdMovie) {
         SimulatedVideo::instance().start();
     } else if (title == kLoadInterstitial) {

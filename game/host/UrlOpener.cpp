@@ -6,6 +6,7 @@
 #include <cctype>
 #include <thread>
 
+#include "engine/core/Director.h"
 #include "engine/svc/Log.h"
 
 extern char** environ;
@@ -47,13 +48,14 @@ bool UrlOpener::isWebAddress(const std::string& url) {
     return true;
 }
 
-bool UrlOpener::open(const std::string& url) {
+bool UrlOpener::open(const std::string& url, std::function<void()> onFailed) {
     if (!isWebAddress(url)) {
         engine::log("open url refused: not an http(s) address");
         return false;
     }
     if (program().empty()) {
         engine::log("open url [%s]: opening is off", url.c_str());
+        if (onFailed) onFailed();
         return false;
     }
     std::string name = program();
@@ -63,9 +65,15 @@ bool UrlOpener::open(const std::string& url) {
     int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
         engine::log("open url: cannot start %s (error %d)", name.c_str(), rc);
+        if (onFailed) onFailed();
         return false;
     }
-    // Reap the child when it ends so no zombie is left behind.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    // Reap the child when it ends so no zombie is left behind; its failure means no page was shown.
+    std::thread([pid, name, onFailed = std::move(onFailed)] {
+        int status = 0;
+        if (waitpid(pid, &status, 0) != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        engine::log("open url: %s could not show the page", name.c_str());
+        if (onFailed) engine::Director::instance().runOnMainThread(onFailed);
+    }).detach();
     return true;
 }

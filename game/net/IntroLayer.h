@@ -4,6 +4,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/EditBox.h"
 #include "engine/svc/HttpClient.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class Ref;
 // The title screen and the gate of the game: shared artwork and sounds, the terms of use, the
 // registration of a new owner, and for a registered owner the chain of server checks (download list,
 // advertising ratio, weekly results, bird event, server time) before the map opens. Main thread only.
-class IntroLayer : public engine::Layer {
+class IntroLayer : public engine::Layer, public engine::EditBoxDelegate {
 public:
     static constexpr int kTitleTag = 10000;
     static constexpr int kTitleZ = -100;
@@ -49,6 +50,8 @@ public:
     void pushPolicy(engine::Ref* sender);
     void viewEnterForm();
     void pushEnterBtn(engine::Ref* sender);
+    // The return key in the nickname box submits the form, as its OK button does.
+    void editBoxReturn(engine::EditBox* box) override;
 
     void http_RegistOwner();
     void get_downloadlist();

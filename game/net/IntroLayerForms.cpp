@@ -151,6 +151,7 @@ void IntroLayer::viewEnterForm() {
 
     auto* input = nameBox("10文字以内で入力");
     input->setPosition(cx, cy - 14);
+    input->setDelegate(this);
     addChild(input, kInputZ, kInputTag);
 
     auto* ok = spriteButton("button_ok.png", [this](engine::Ref* sender) { pushEnterBtn(sender); });
@@ -178,6 +179,13 @@ void IntroLayer::pushEnterBtn(engine::Ref*) {
     nickname_ = name;
     showLoading();
     after(kRegistDelay, "regist", &IntroLayer::http_RegistOwner);
+}
+
+void IntroLayer::editBoxReturn(engine::EditBox*) {
+    // Not while an answer is on its way (the OK menu is off then) or a name error is open.
+    auto* menu = getChildByTag<engine::Menu>(kFormMenuTag);
+    if (!menu || !menu->isEnabled() || getChildByTag(kNameErrorTag)) return;
+    pushEnterBtn(menu->getChildByTag(kOkButtonTag));
 }
 
 void IntroLayer::http_RegistOwner() {

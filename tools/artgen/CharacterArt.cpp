@@ -112,6 +112,16 @@ void drawShareImage(Painter& p) {
     p.restore();
 }
 
+// The program's icon for the window and the desktop's menus: the navigator on a sky-blue tile.
+void drawIcon(Painter& p) {
+    p.roundRect(4, 4, 120, 120, 26, hex(0x9fd8f2), 3.0);
+    p.ellipse(64, 104, 40, 10, hex(0x8cc860), 0);
+    p.save();
+    p.translate(24, 18);
+    drawNavigator(p, 80, 90, 3);
+    p.restore();
+}
+
 void drawCage(Painter& p, double w, double h) {
     cairo_t* cr = p.cr();
     const Rgba bar = hex(0xc8963a);
@@ -179,6 +189,8 @@ void addCharacterArt(Catalogue& out, const ContentData& data) {
     addFile(out, Side::Client, "tittle01.png", kScreenW, kScreenH, drawTitle);
     addFile(out, Side::Client, "bg_menu.png", kScreenW, kScreenH, drawMenuBackground);
     addFile(out, Side::Client, "piyomori_snsimg.png", 300, 300, drawShareImage);
+    // Beside the resources rather than among the game's pictures: the window and the installer use it.
+    out.push_back({"birds-icon.png", 128, 128, "", Side::Client, "client", drawIcon});
     for (int mood = 1; mood <= 3; ++mood)
         addFrame(out, "parts", "navigator" + std::to_string(mood) + ".png", 80, 90,
                  [mood](Painter& p) { drawNavigator(p, 80, 90, mood); });

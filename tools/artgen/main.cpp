@@ -6,8 +6,8 @@
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
+void usage(std::FILE* to) {
+    std::fprintf(to,
                  "usage: artgen --out DIR --master DIR --resources DIR --art DIR [--lock]\n"
                  "  Draws every picture, packs the atlases, writes particles, sounds, the server manifest,\n"
                  "  sizes.csv and the contact sheet into DIR. --lock rewrites the art folder's versions.csv\n"
@@ -21,6 +21,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::puts("artgen " BIRDS_VERSION);
+            return 0;
+        }
         if (arg == "--out" && hasValue)
             options.outDir = argv[++i];
         else if (arg == "--master" && hasValue)
@@ -32,13 +40,13 @@ int main(int argc, char** argv) {
         else if (arg == "--lock")
             options.lock = true;
         else {
-            usage();
+            usage(stderr);
             return 2;
         }
     }
     if (options.outDir.empty() || options.masterDir.empty() || options.resourceDir.empty() ||
         options.artDir.empty()) {
-        usage();
+        usage(stderr);
         return 2;
     }
     return artgen::runGenerator(options);

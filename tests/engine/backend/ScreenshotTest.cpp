@@ -80,4 +80,27 @@ TEST_F(ScreenshotTest, WiderOutputIsLetterboxed) {
     Director::instance().setFrameSize(Size(640, 1136));
 }
 
+TEST_F(ScreenshotTest, NothingIsDrawnInTheLetterboxBars) {
+    // A node reaching past both side edges and the bottom, as a bird walking off the stage does.
+    Sprite* wide = Sprite::createSolid(Size(400, 40), Color3B(0, 255, 0));
+    wide->setAnchorPoint(Vec2());
+    wide->setPosition(Vec2(-40, -20));
+    Director::instance().getRunningScene()->addChild(wide);
+    for (auto [w, h] : {std::pair{800, 1136}, std::pair{640, 1300}}) {
+        auto image = shoot(w, h);
+        ASSERT_TRUE(image);
+        const int barX = (w - 640) / 2;
+        const int barY = (h - 1136) / 2;
+        for (int x = 0; x < w; x += 7) {
+            for (int y = 0; y < h; y += 7) {
+                const bool inBar = x < barX - 1 || x > w - barX || y < barY - 1 || y > h - barY;
+                if (inBar) ASSERT_EQ(at(*image, x, y), (Rgba{0, 0, 0, 255})) << w << "x" << h << " at " << x
+                                                                                 << "," << y;
+            }
+        }
+        // Inside the design area the node still shows.
+        EXPECT_EQ(at(*image, barX + 4, h - barY - 4), (Rgba{0, 255, 0, 255}));
+    }
+}
+
 }  // namespace

@@ -122,6 +122,9 @@ TEST_F(ProgramTest, ShippedContentShowsTheTitlePicture) {
     std::string file = scenario("expect-scene IntroLayer\nexpect-node 10000\nscreenshot " + shot + "\n");
     BirdsRun run = runBirds({"--scenario", file, "--data-dir", tmp_.path() + "data"}, tmp_);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("no picture"), std::string::npos) << run.output;
+    std::ifstream logFile(tmp_.path() + "data/birds.log");
+    std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log, "") << "the log is written in the data folder";
+    EXPECT_EQ(log.find("no picture"), std::string::npos) << log;
     EXPECT_EQ(pngSize(shot), std::make_pair(640, 1136));
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "HostFixture.h"
+#include "engine/gfx/Label.h"
 #include "engine/gfx/MessageBox.h"
 #include "engine/svc/RawFile.h"
 #include "game/host/HostCommands.h"
@@ -69,4 +70,35 @@ TEST_F(HostTest, OpeningOffOrMissingProgramFailsQuietly) {
     EXPECT_FALSE(UrlOpener::open("https://example.com/"));
     UrlOpener::setProgram(dir_ + "no-such-program");
     EXPECT_FALSE(UrlOpener::open("https://example.com/"));
+}
+
+// Without a browser the page's address is shown instead: opening off, no opener program, or an opener
+// that ends in failure (xdg-open with no browser configured).
+TEST_F(HostTest, PageThatCannotBeOpenedShowsItsAddress) {
+    runShop();
+    const std::string failing = dir_ + "failing-opener";
+    std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+    chmod(failing.c_str(), 0755);
+    const std::string address = "https://example.com/kiyaku.php";
+    for (const std::string& program : {std::string(), dir_ + "no-such-program", failing}) {
+        UrlOpener::setProgram(program);
+        HostCommands::send(address, HostCommands::kNoticeUrl);
+        // A failing opener is heard of when it ends, in real time.
+        for (int i = 0; i < 500 && !driver_.find("9101"); ++i) {
+            driver_.frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_NE(driver_.find("9101"), nullptr) << program;
+        auto* label = dynamic_cast<engine::Label*>(driver_.find("9101/2"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), address);
+        ASSERT_TRUE(driver_.tapNode("9101/650/1"));
+        driver_.advance(0.5);
+        EXPECT_EQ(driver_.find("9101"), nullptr) << "OK closes it";
+    }
+    // An address that is no web page is refused and shows nothing.
+    UrlOpener::setProgram("");
+    HostCommands::send("file:///etc/passwd", HostCommands::kNoticeUrl);
+    driver_.advance(0.5);
+    EXPECT_EQ(driver_.find("9101"), nullptr);
 }

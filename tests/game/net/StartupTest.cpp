@@ -130,6 +130,24 @@ TEST_F(StartupTest, RegistrationWritesTheListedSettingsAndTheOwnerKey) {
     }
 }
 
+// The return key submits the form as the OK button does, once; no tap on OK is needed.
+TEST_F(StartupTest, ReturnKeyInTheNicknameBoxRegistersOnce) {
+    server_.answer("owners.php", " 321\n");
+    server_.answer("getlist.php", "[]");
+    answerHealthyChecks(server_);
+    launch();
+    agreeToTerms();
+    ASSERT_TRUE(driver_.tapNode("200"));
+    // Typing ends with the return key.
+    ASSERT_TRUE(driver_.type("とりのすけ"));
+    ASSERT_TRUE(driver_.advanceUntil([] { return settings::ownerNo.get() != 0; }, 2));
+    EXPECT_EQ(settings::ownerNo.get(), 321);
+    EXPECT_EQ(settings::owner.get(), "とりのすけ");
+    int registrations = 0;
+    for (const auto& request : server_.requests()) registrations += request.path == "owners.php";
+    EXPECT_EQ(registrations, 1);
+}
+
 TEST_F(StartupTest, RegistrationAnswersThatAreNoOwnerNumberWriteNothing) {
     struct Case {
         const char* body;
