@@ -13,16 +13,19 @@ if(TARGET birds)
 endif()
 
 if(TARGET birds-server)
-  set(BIRDS_SERVER_DOC_DIR ${CMAKE_INSTALL_FULL_DATADIR}/doc/birds-server)
-  set(BIRDS_SERVER_BIN ${CMAKE_INSTALL_FULL_BINDIR}/birds-server)
-  configure_file(${CMAKE_SOURCE_DIR}/packaging/birds-server.service.in
-                 ${CMAKE_BINARY_DIR}/packaging/birds-server.service @ONLY)
+  # The unit names the installed program, so it is written at install time, when the prefix is known
+  # (cpack installs under its own).
+  install(CODE "
+    set(BIRDS_SERVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/birds-server\")
+    set(BIRDS_SERVER_DOC_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/doc/birds-server\")
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/birds-server.service.in
+                   ${CMAKE_BINARY_DIR}/packaging/birds-server.service @ONLY)" COMPONENT server)
   install(TARGETS birds-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server)
   install(DIRECTORY ${BIRDS_CONTENT_DIR}/server/
           DESTINATION ${CMAKE_INSTALL_DATADIR}/birds-server/content COMPONENT server)
   install(FILES ${CMAKE_SOURCE_DIR}/server/birds-server.conf.example
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/birds-server COMPONENT server)
-  # The unit's place is fixed by systemd, whatever the prefix.
+  # Under the prefix, as systemd looks for units in /usr/lib/systemd/system.
   install(FILES ${CMAKE_BINARY_DIR}/packaging/birds-server.service DESTINATION lib/systemd/system
           COMPONENT server)
 endif()

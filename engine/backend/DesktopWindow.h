@@ -27,7 +27,8 @@ public:
     // What run() returns when there is no screen to show a window on.
     static constexpr int kNoDisplay = 3;
     // The line a program prints for kNoDisplay.
-    static constexpr const char* kNoDisplayMessage = "no display: set DISPLAY or run with --headless --scenario FILE";
+    static constexpr const char* kNoDisplayMessage =
+        "no display: set DISPLAY or run with --headless --scenario FILE";
 
     // False when no X11 or Wayland display is named and no video driver is asked for
     // (SDL_VIDEODRIVER): a window would then open nowhere.

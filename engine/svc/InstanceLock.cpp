@@ -28,7 +28,8 @@ InstanceLock::Result InstanceLock::acquire(const std::string& path, std::string&
     }
     // The holder's process number, for a person wondering which copy runs; the lock holds without it.
     const std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) == 0) [[maybe_unused]] ssize_t written = write(fd, pid.data(), pid.size());
+    if (ftruncate(fd, 0) == 0) [[maybe_unused]]
+        ssize_t written = write(fd, pid.data(), pid.size());
     if (fd_ >= 0) close(fd_);
     fd_ = fd;
     return Result::Acquired;

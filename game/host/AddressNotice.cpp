@@ -18,8 +18,8 @@ constexpr float kButtonDy = -40;
 constexpr float kAddressWidth = 240;
 
 engine::Label* blackLabel(const std::string& text, float size, const engine::Size& box) {
-    auto* label = engine::Label::createWithSystemFont(text, "Helvetica", size, box,
-                                                      engine::TextHAlignment::Center);
+    auto* label =
+        engine::Label::createWithSystemFont(text, "Helvetica", size, box, engine::TextHAlignment::Center);
     label->setTextColor(engine::Color4B(0, 0, 0, 255));
     return label;
 }
@@ -48,8 +48,8 @@ bool AddressNotice::init() {
     frame->setPosition(cx, cy);
     addChild(frame, 1);
 
-    auto* title = blackLabel("ページを開けませんでした。\nブラウザで次のアドレスを\n開いてください。", kTitleSize,
-                             engine::Size());
+    auto* title = blackLabel("ページを開けませんでした。\nブラウザで次のアドレスを\n開いてください。",
+                             kTitleSize, engine::Size());
     title->setPosition(cx, cy + kTitleDy);
     addChild(title, 2);
 

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "tools/artgen/ArtCatalogue.h"
+#include "tools/artgen/PieceIcons.h"
 #include "tools/artgen/Scenery.h"
 #include "tools/artgen/Shapes.h"
-#include "tools/artgen/PieceIcons.h"
 
 namespace artgen {
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+// A program run to its end with its standard output and error kept apart.
+struct ProgramRun {
+    int status = -1;  // exit status, -1 when killed or not started
+    std::string out;
+    std::string err;
+};
+
+// Runs BIRDS_BIN_DIR/`program` with `args`; `env` sets (or, with an empty value, removes) variables.
+// DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are removed unless `env` names them.
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env = {});
+
+// A scratch folder removed with everything in it when the object goes; path() ends with '/'.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string& path() const { return path_; }
+    std::string write(const std::string& relative, const std::string& text) const;
+    std::string read(const std::string& relative) const;
+
+private:
+    std::string path_;
+};
