@@ -94,9 +94,8 @@ TEST_F(ScreenshotTest, NothingIsDrawnInTheLetterboxBars) {
         for (int x = 0; x < w; x += 7) {
             for (int y = 0; y < h; y += 7) {
                 const bool inBar = x < barX - 1 || x > w - barX || y < barY - 1 || y > h - barY;
-                if (inBar)
-                    ASSERT_EQ(at(*image, x, y), (Rgba{0, 0, 0, 255}))
-                        << w << "x" << h << " at " << x << "," << y;
+                if (!inBar) continue;
+                ASSERT_EQ(at(*image, x, y), (Rgba{0, 0, 0, 255})) << w << "x" << h << " at " << x << "," << y;
             }
         }
         // Inside the design area the node still shows.
