@@ -9,6 +9,7 @@
 #include "game/net/IntroLayer.h"
 #include "game/options/OptionScreens.h"
 #include "game/ranking/RankingScreens.h"
+#include "game/selection/SelectionScreens.h"
 
 bool AppDelegate::onLaunched() {
     auto& director = engine::Director::instance();
@@ -21,6 +22,7 @@ bool AppDelegate::onLaunched() {
     installRankingScreens();
     installOptionScreens();
     installOverlayScreens();
+    installSelectionScreens();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());
     return true;

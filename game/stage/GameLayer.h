@@ -253,6 +253,12 @@ public:
     void arrowView(int step);
     static constexpr int kPointerTag = 888;
 
+    // --- the placement the trap and food selection confirms ---
+    void setTrapNo(int no) { trapNo_ = no; }
+    void setFoodNo(int no) { foodNo_ = no; }
+    // Fresh food is laid: the used-up food remembered from the set-up is forgotten.
+    void forgetEatenFood() { lastFoodNo_ = 0; }
+
     // --- state read by tests and the later parts ---
     int areaNo() const { return area_; }
     int stageNo() const { return stage_; }
