@@ -12,10 +12,12 @@
 #include "game/stage/StageResume.h"
 
 // The stage as a program of its own for scenario runs: launching opens the stage of the settings, the
-// foreground hook runs the resume check, as the game's launch code does.
+// foreground hook runs the resume check, as the game's launch code does. `installScreens`, when
+// given, runs once at launch for the screens the stage opens.
 class StageProgram : public engine::testing::ScenarioHost, public engine::Application {
 public:
-    explicit StageProgram(std::string folder) : folder_(std::move(folder)) {}
+    explicit StageProgram(std::string folder, void (*installScreens)() = nullptr)
+        : folder_(std::move(folder)), installScreens_(installScreens) {}
     bool launch() override { return onLaunched(); }
     void shutdown() override {}
     engine::Application& application() override { return *this; }
@@ -38,6 +40,7 @@ public:
     std::string dataFolder() const override { return folder_; }
 
     bool onLaunched() override {
+        if (installScreens_) installScreens_();
         auto& director = engine::Director::instance();
         director.setContentScaleFactor(2);
         director.setDesignResolutionSize(320, 568);
@@ -52,4 +55,5 @@ public:
 
 private:
     std::string folder_;
+    void (*installScreens_)();
 };
