@@ -28,7 +28,8 @@ protected:
         StageProgram program(world.path(), installSelectionScreens);
         engine::testing::ScenarioRunner runner(world.driver(), program);
         std::ostringstream problems;
-        EXPECT_EQ(runner.runText(scenario, problems), engine::testing::ScenarioRunner::kAllHeld) << problems.str();
+        EXPECT_EQ(runner.runText(scenario, problems), engine::testing::ScenarioRunner::kAllHeld)
+            << problems.str();
     }
 
     std::string shots_;
@@ -62,7 +63,8 @@ TEST_F(SelectionScenario, APlayerLaysFoodAndATrapFromTheMenu) {
       << "wait 0.6\n"
       << "expect-no-node 998\n"
       << "expect-node 10000/520\n"
-      << "expect-sql \"SELECT trap_no || '/' || food_no FROM stage_data WHERE area_no=1 AND stage_no=1\" 1/1\n"
+      << "expect-sql \"SELECT trap_no || '/' || food_no FROM stage_data WHERE area_no=1 AND stage_no=1\" "
+         "1/1\n"
       << "expect-setting silverCoin 2000\n"
       << "wait 1\n"
       << "screenshot " << shots_ << "5-field.png\n";

@@ -156,6 +156,7 @@ TEST_F(Selection, PurchasesChargeTheBalanceOfTheMomentAndStayWhenThePlayerLeaves
     } cases[] = {{19, 0, false, 19}, {20, 0, true, 0}, {20, 500, true, 500}};
     for (const auto& c : cases) {
         world.prepareStage(1, 1, 1, 1);
+        world.exec("DELETE FROM item_data WHERE item_type=2 AND item_no=2");
         settings::silverCoin.store(c.feathers);
         ASSERT_TRUE(openOn(1, 1));
         const int before = stockOf(2, 2);
@@ -172,7 +173,7 @@ TEST_F(Selection, PurchasesChargeTheBalanceOfTheMomentAndStayWhenThePlayerLeaves
     press(kScreen + "/3400/3401");
     EXPECT_FALSE(world.driver().find(kScreen));
     ASSERT_TRUE(openOn(1, 1));
-    EXPECT_EQ(world.driver().info(entry(2) + "/11")->text.value_or(""), "×2");
+    EXPECT_EQ(world.driver().info(entry(2) + "/11")->text.value_or(""), "×1");
 }
 
 TEST_F(Selection, PicksThatAreRefusedOrOnlyExplained) {
