@@ -189,12 +189,19 @@ TEST_F(HttpClientTest, SilentServerTimesOutAsNotSucceeded) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsNotSucceeded) {
-    int port;
-    {
-        SilentServer closed;
-        port = std::atoi(closed.url().substr(17).c_str());
-    }
+    // A port bound but not listening refuses every connection, and no other test's server can take it
+    // while it stays bound (a closed server's port could be reused by one that never answers).
+    int bound = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(bound, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(bound, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(getsockname(bound, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const int port = ntohs(address.sin_port);
     auto got = roundTrip("http://127.0.0.1:" + std::to_string(port) + "/x");
+    close(bound);
     ASSERT_TRUE(got);
     EXPECT_FALSE(got->succeeded);
     auto bad = roundTrip("file:///etc/passwd");

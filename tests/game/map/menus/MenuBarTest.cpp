@@ -38,7 +38,9 @@ TEST_F(MenuBar, EachSectionOpensItsOverlayWithOneHighlightAndAReturnButton) {
         driver().advance(0.3);
         ASSERT_TRUE(driver().find(std::to_string(c.overlay))) << c.item;
         EXPECT_EQ(driver().info(std::to_string(c.overlay))->localZ, c.overlay);
-        if (*c.call) EXPECT_EQ(countCalls(c.call), 1) << c.call;
+        if (*c.call) {
+            EXPECT_EQ(countCalls(c.call), 1) << c.call;
+        }
         int highlights = 0;
         for (int h = 9802; h <= 9804; ++h) {
             if (!driver().find(std::to_string(h))) continue;
@@ -50,8 +52,11 @@ TEST_F(MenuBar, EachSectionOpensItsOverlayWithOneHighlightAndAReturnButton) {
         EXPECT_FALSE(enabled(item(c.item)));
         EXPECT_TRUE(enabled(item(905))) << "the map section brings the area back";
         // Only one overlay at a time.
-        for (int other : {999, 997, 996})
-            if (other != c.overlay) EXPECT_FALSE(driver().find(std::to_string(other)));
+        for (int other : {999, 997, 996}) {
+            if (other != c.overlay) {
+                EXPECT_FALSE(driver().find(std::to_string(other)));
+            }
+        }
         auto back = driver().info(std::to_string(c.overlay) + "/3400/3401");
         ASSERT_TRUE(back) << c.item;
         EXPECT_FLOAT_EQ(back->worldPosition.x, 26);
