@@ -125,7 +125,9 @@ void EventLoop::run() {
         takeFinished();
         if (stopRequested_ && !stopping_) beginStop();
         if (now_ - lastSweep_ >= kTick) sweep();
-        if (stopping_ && connections_.empty()) return;
+        // What is still on a worker at the grace deadline is closed when the loop goes, after the workers.
+        if (stopping_ && (connections_.empty() || (now_ >= graceEnd_ && connections_.size() == working_)))
+            return;
     }
 }
 
@@ -173,7 +175,9 @@ void EventLoop::onEvent(Connection& c, uint32_t events) {
             linger(c);
             return;
         case Connection::Phase::Working:
-            (void)events;
+            // Its worker has answered and watched it again; the news is queued but not yet taken.
+            takeFinished();
+            if (c.phase == Connection::Phase::Reading && (events & (EPOLLIN | EPOLLHUP | EPOLLERR))) pump(c);
             return;
     }
 }
@@ -240,11 +244,54 @@ bool EventLoop::dispatch(Connection& c) {
     bool headOnly = request.method == "HEAD";
     if (!handler_.blocks(request)) return respond(c, handler_.answer(request, c.peer), headOnly);
     c.phase = Connection::Phase::Working;
+    ++working_;
     watch(c, 0);
-    workers_.post([this, id = c.id, peer = c.peer, request = std::move(request), headOnly] {
-        finished(id, handler_.answer(request, peer), headOnly);
-    });
+    // While its request is on a worker a connection is never closed (not even at the grace deadline):
+    // the worker uses it, and its descriptor must not be reused under it.
+    workers_.post(
+        [this, &c, request = std::move(request), headOnly] { answerOnWorker(c, request, headOnly); });
     return true;
+}
+
+void EventLoop::answerOnWorker(Connection& c, const HttpRequest& request, bool headOnly) {
+    HttpResponse response = handler_.answer(request, c.peer);
+    Finished f;
+    f.connection = &c;
+    f.closeAfter = c.closeAfter || stopRequested_;
+    f.out = response.head(!f.closeAfter, settings_.keepAliveSeconds);
+    if (!headOnly && response.file) {
+        f.file = std::move(response.file);
+        f.fileBytes = response.fileBytes;
+    } else if (!headOnly) {
+        f.out += response.body;
+    }
+    while (!f.file && f.sent < f.out.size()) {
+        ssize_t n =
+            send(c.fd.get(), f.out.data() + f.sent, f.out.size() - f.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            f.sent += static_cast<size_t>(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    // Pipelined bytes the loop holds, a close or an unsent rest need the loop; else the next request
+    // comes straight to it.
+    f.watchedAgain = !f.file && f.sent == f.out.size() && !f.closeAfter && c.pending.empty();
+    bool watchedAgain = f.watchedAgain;
+    {
+        // Both under the lock: an event on the connection finds the news queued, and the loop never
+        // takes the news before the connection is watched.
+        std::lock_guard<std::mutex> lock(finishedMutex_);
+        finished_.push_back(std::move(f));
+        if (watchedAgain) {
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.u64 = c.id;
+            epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, c.fd.get(), &ev);
+        }
+    }
+    if (!watchedAgain) wake();
 }
 
 bool EventLoop::refuse(Connection& c, int status) {
@@ -260,17 +307,20 @@ bool EventLoop::refuse(Connection& c, int status) {
 
 bool EventLoop::respond(Connection& c, HttpResponse response, bool headOnly) {
     c.closeAfter = c.closeAfter || stopping_;
-    c.out = response.head(!c.closeAfter, settings_.keepAliveSeconds);
-    c.outAt = 0;
-    if (!headOnly) {
-        if (response.file) {
-            c.file = std::move(response.file);
-            c.fileAt = 0;
-            c.fileLeft = response.fileBytes;
-        } else {
-            c.out += response.body;
-        }
-    }
+    std::string out = response.head(!c.closeAfter, settings_.keepAliveSeconds);
+    if (headOnly) return startWriting(c, std::move(out), 0, UniqueFd(), 0);
+    if (response.file)
+        return startWriting(c, std::move(out), 0, std::move(response.file), response.fileBytes);
+    out += response.body;
+    return startWriting(c, std::move(out), 0, UniqueFd(), 0);
+}
+
+bool EventLoop::startWriting(Connection& c, std::string out, size_t sent, UniqueFd file, size_t fileBytes) {
+    c.out = std::move(out);
+    c.outAt = sent;
+    c.file = std::move(file);
+    c.fileAt = 0;
+    c.fileLeft = fileBytes;
     c.phase = Connection::Phase::Writing;
     c.deadline = now_ + std::chrono::seconds(settings_.readTimeoutSeconds);
     return writeOut(c);
@@ -345,14 +395,6 @@ void EventLoop::watch(Connection& c, uint32_t events) {
     c.watched = events;
 }
 
-void EventLoop::finished(uint64_t id, HttpResponse response, bool headOnly) {
-    {
-        std::lock_guard<std::mutex> lock(finishedMutex_);
-        finished_.push_back({id, std::move(response), headOnly});
-    }
-    wake();
-}
-
 void EventLoop::takeFinished() {
     std::vector<Finished> done;
     {
@@ -360,11 +402,18 @@ void EventLoop::takeFinished() {
         done.swap(finished_);
     }
     for (auto& f : done) {
-        auto it = connections_.find(f.id);
-        // Its connection may have been cut at the grace deadline meanwhile.
-        if (it == connections_.end() || it->second->phase != Connection::Phase::Working) continue;
-        Connection& c = *it->second;
-        if (respond(c, std::move(f.response), f.headOnly) && c.phase == Connection::Phase::Reading) pump(c);
+        Connection& c = *f.connection;
+        --working_;
+        c.closeAfter = f.closeAfter;
+        if (f.watchedAgain) {
+            c.watched = EPOLLIN;
+            c.phase = Connection::Phase::Reading;
+            c.deadline = now_ + std::chrono::seconds(settings_.keepAliveSeconds);
+            continue;
+        }
+        if (startWriting(c, std::move(f.out), f.sent, std::move(f.file), f.fileBytes) &&
+            c.phase == Connection::Phase::Reading)
+            pump(c);
     }
 }
 
@@ -386,9 +435,7 @@ void EventLoop::sweep() {
     for (auto it = connections_.begin(); it != connections_.end();) {
         Connection& c = *it->second;
         ++it;
-        // A request on a worker is never cut but at the grace deadline: its answer may be a stored record.
-        bool late = c.phase == Connection::Phase::Working ? graceOver : graceOver || now_ >= c.deadline;
-        if (late) close(c);
+        if (c.phase != Connection::Phase::Working && (graceOver || now_ >= c.deadline)) close(c);
     }
     if (refusedConnections_ > 0) {
         std::printf("connections refused: %ld over the limit of %d\n", refusedConnections_,

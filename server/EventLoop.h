@@ -18,7 +18,8 @@
 
 // One thread's share of the connections: non-blocking sockets on epoll, so an open connection costs its
 // buffers, never a thread. Requests that may block go to the worker pool; their connection waits
-// unwatched meanwhile and picks up again when the answer comes back.
+// unwatched meanwhile. The worker sends the answer itself when the socket takes it whole and watches the
+// connection again, so the loop is not woken for it; otherwise the loop writes what is left.
 class EventLoop {
 public:
     EventLoop(int listenFd, const ConnectionSettings& settings, HttpHandler& handler, WorkerPool& workers,
@@ -35,10 +36,15 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     struct Connection;
+    // An answer made on a worker, with what the worker could send of it.
     struct Finished {
-        uint64_t id;
-        HttpResponse response;
-        bool headOnly;
+        Connection* connection;
+        std::string out;
+        size_t sent = 0;
+        UniqueFd file;
+        size_t fileBytes = 0;
+        bool closeAfter = false;
+        bool watchedAgain = false;
     };
 
     void acceptNew();
@@ -48,11 +54,12 @@ private:
     bool dispatch(Connection& c);
     bool refuse(Connection& c, int status);
     bool respond(Connection& c, HttpResponse response, bool headOnly);
+    bool startWriting(Connection& c, std::string out, size_t sent, UniqueFd file, size_t fileBytes);
+    void answerOnWorker(Connection& c, const HttpRequest& request, bool headOnly);
     bool writeOut(Connection& c);
     void linger(Connection& c);
     void close(Connection& c);
     void watch(Connection& c, uint32_t events);
-    void finished(uint64_t id, HttpResponse response, bool headOnly);
     void takeFinished();
     void beginStop();
     void sweep();
@@ -74,6 +81,7 @@ private:
     long refusedConnections_ = 0;
     std::atomic<bool> stopRequested_{false};
     bool stopping_ = false;
+    size_t working_ = 0;  // connections whose request is on a worker
     Clock::time_point graceEnd_;
     std::mutex finishedMutex_;
     std::vector<Finished> finished_;

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <regex>
+#include <optional>
 #include <thread>
 
 #include "server/RequestLog.h"
@@ -30,9 +30,18 @@ const char* contentTypeFor(const std::string& name) {
     return "application/octet-stream";
 }
 
-const std::regex& phpPath() {
-    static const std::regex pattern(R"(/([A-Za-z0-9_]+\.php))");
-    return pattern;
+// "owners.php" for "/owners.php": one name of [A-Za-z0-9_] before ".php", or nothing.
+std::optional<std::string> phpEndpoint(const std::string& path) {
+    constexpr size_t kSuffix = 4;
+    if (path.size() < 1 + 1 + kSuffix || path[0] != '/' ||
+        path.compare(path.size() - kSuffix, kSuffix, ".php") != 0)
+        return std::nullopt;
+    for (size_t i = 1; i < path.size() - kSuffix; ++i) {
+        char c = path[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return std::nullopt;
+    }
+    return path.substr(1);
 }
 
 bool isContentPath(const std::string& path) {
@@ -120,7 +129,7 @@ void HttpFrontend::stop() {
 }
 
 bool HttpFrontend::blocks(const HttpRequest& request) const {
-    return request.method == "POST" && std::regex_match(request.path, phpPath());
+    return request.method == "POST" && phpEndpoint(request.path);
 }
 
 HttpResponse HttpFrontend::answer(const HttpRequest& request, const std::string& peer) {
@@ -147,17 +156,16 @@ void HttpFrontend::refused(const HttpRequest& partial, const std::string& peer, 
 
 HttpResponse HttpFrontend::route(const HttpRequest& request) const {
     bool get = request.method == "GET" || request.method == "HEAD";
-    std::smatch match;
-    if (std::regex_match(request.path, match, phpPath())) {
+    if (auto endpoint = phpEndpoint(request.path)) {
         if (request.method == "POST") {
-            auto reply = service_.answer(match[1], request.body);
+            auto reply = service_.answer(*endpoint, request.body);
             if (!reply) return withStatus(404);
             HttpResponse response = withStatus(reply->status);
             response.body = std::move(reply->body);
             response.contentType = reply->contentType;
             return response;
         }
-        auto page = get ? WebPages::page(match[1]) : std::nullopt;
+        auto page = get ? WebPages::page(*endpoint) : std::nullopt;
         if (!page) return withStatus(404);
         HttpResponse response;
         response.body = std::move(*page);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -21,11 +22,17 @@ public:
     void finish();
 
 private:
+    // Under steady load the next task comes within microseconds: a worker waits for it awake (giving
+    // its core to anyone who wants it) before it sleeps, which spares a sleep and a wake-up per request.
+    static constexpr int kSpinRounds = 2000;
+
     void work();
+    void waitBriefly() const;
 
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
     bool finishing_ = false;
+    std::atomic<int> queued_{0};
     std::vector<std::thread> threads_;
 };

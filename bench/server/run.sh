@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Throughput of birds-server against nginx serving a static file of the same size, both on loopback
-# with wrk (64 connections), on a database of 100 000 owners and 1 000 000 records.
-# Prints "ratio NAME VALUE" lines. BUILD_DIR may name an existing build with -DBIRDS_BENCH=ON.
+# with wrk (64 connections), on a database of 100 000 owners and 1 000 000 records; then the same
+# ranking requests while 200 slow and 2 000 idle connections are open, floods of huge bodies and
+# headers, a request with 1 000 byte ranges, a burst of 1 000 new connections and SIGTERM with slow
+# clients, each against its quiet baseline in the same run.
+# Prints "ratio NAME VALUE" lines. BUILD_DIR may name an existing build with -DBIRDS_BENCH=ON;
+# SERVER_BIN may name another birds-server binary to measure (an older one, say).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/bench/server"
@@ -26,7 +30,9 @@ nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 if [ -z "${BUILD_DIR:-}" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBIRDS_BENCH=ON -DBIRDS_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target birds-server bench_server_seed -j"$(nproc)" >/dev/null
+cmake --build "$build" --target birds-server bench_server_seed bench_server_abuse -j8 >/dev/null
+server_bin="${SERVER_BIN:-$build/bin/birds-server}"
+abuse="$build/bin/bench_server_abuse"
 
 work="$(mktemp -d /tmp/birds-bench-XXXXXX)"
 server_pid=""; nginx_pid=""
@@ -41,12 +47,14 @@ trap cleanup EXIT
 echo "seeding $BENCH_OWNERS owners and $records records"
 "$build/bin/bench_server_seed" "$work/bench.db" "$BENCH_OWNERS" "$records" 6 10
 mkdir -p "$work/content/dl/hd"
-printf 'fileno,name,type,ver\n' >"$work/content/manifest.csv"
+printf 'fileno,name,type,ver\n1,birds01.png,1,1\n' >"$work/content/manifest.csv"
+picture_bytes=262144
+head -c "$picture_bytes" /dev/urandom >"$work/content/dl/hd/birds01.png"
 cat >"$work/server.conf" <<CONF
 rate_limit_per_second = 0
 threads = 128
 CONF
-"$build/bin/birds-server" --listen 127.0.0.1:0 --db "sqlite:$work/bench.db" --content "$work/content" \
+"$server_bin" --listen 127.0.0.1:0 --db "sqlite:$work/bench.db" --content "$work/content" \
   --config "$work/server.conf" >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 50); do grep -q '^listening' "$work/server.log" && break; sleep 0.1; done
@@ -59,6 +67,8 @@ ranking_answer="$(curl -s --noproxy '*' -d "&type=1&area_no=1&stage_no=1&ownerNo
 record_answer="$(curl -s --noproxy '*' -d "&area_no=1&stage_no=1&point=10&shipment=1&point_record=10&shipment_record=1&status_info=2&ownerNo=1&key=$(printf '%032x' 1)" \
   "http://127.0.0.1:$port/reg_record.php")"
 mkdir -p "$work/www"
+# nginx's workers may run as another user.
+chmod o+rx "$work" "$work/www"
 head -c "${#ranking_answer}" /dev/zero | tr '\0' 'x' >"$work/www/ranking.txt"
 head -c "${#record_answer}" /dev/zero | tr '\0' 'x' >"$work/www/record.txt"
 echo "answer sizes: stage_ranking ${#ranking_answer} bytes, reg_record ${#record_answer} bytes"
@@ -88,7 +98,7 @@ nginx_pid=$!
 sleep 0.5
 
 # wrk prints "Requests/sec: N" and, with --latency, "99%  1.23ms".
-rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$1"; }
+rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$1" | grep . || echo 0; }
 p99ms() {
   sed -n 's/^ *99% *\([0-9.]*\)\([a-z]*\).*/\1 \2/p' "$1" |
     awk '{v=$1; if ($2=="us") v/=1000; else if ($2=="s") v*=1000; printf "%.3f", v}'
@@ -100,7 +110,7 @@ bench() { # name url [script]
   else
     wrk -t"$wrk_threads" -c"$connections" -d"${duration}s" --latency "$2" >"$out"
   fi
-  echo "figure $1 rps $(rps "$out") p99_ms $(p99ms "$out")"
+  echo "figure $1 rps $(rps "$out") p99_ms $(p99ms "$out") $(grep -o 'Non-2xx.*\|Socket errors.*' "$out" | tr '\n' ' ')"
 }
 
 bench nginx_ranking "http://127.0.0.1:$nginx_port/ranking.txt"
@@ -127,3 +137,51 @@ if [ "$stored" -lt "$acknowledged" ] || [ "$stored" -gt $((acknowledged + connec
   exit 1
 fi
 echo "count check passed: every acknowledged record is stored"
+
+# Under abuse: slow clients are reopened as the server cuts them, so 200 stay open throughout.
+vm() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$server_pid/status"; }
+"$abuse" hold "$port" 200 2000 $((duration + 8)) >"$work/hold.txt" &
+hold_pid=$!
+sleep 4
+bench stage_ranking_abuse "http://127.0.0.1:$port/" "$here/stage_ranking.lua"
+wait "$hold_pid"
+echo "figure abuse $(cat "$work/hold.txt")"
+ratio stage_ranking_p99_under_abuse_vs_quiet "$(p99ms "$work/stage_ranking_abuse.txt")" "$(p99ms "$work/stage_ranking.txt")"
+ratio stage_ranking_rps_under_abuse_vs_quiet "$(rps "$work/stage_ranking_abuse.txt")" "$(rps "$work/stage_ranking.txt")"
+
+# Memory: the peak (VmHWM) after the floods against the peak of all the wrk runs before them.
+peak_before="$(vm VmHWM)"
+for kind in chunked unframed header; do echo "figure $("$abuse" flood "$port" "$kind" 200)"; done
+flood_pids=()
+for _ in 1 2 3 4; do
+  "$abuse" flood "$port" chunked 200 >>"$work/floods.txt" &
+  flood_pids+=($!)
+done
+wait "${flood_pids[@]}"
+echo "figure four chunked floods at once answered: $(sed 's/.*answered //' "$work/floods.txt" | tr '\n' ' ')"
+"$abuse" ranges "$port" /dl/hd/birds01.png 1000 >"$work/ranges.txt"
+echo "figure $(cat "$work/ranges.txt") file $picture_bytes bytes"
+peak_after="$(vm VmHWM)"
+echo "figure memory VmHWM_kB before_floods $peak_before after_floods $peak_after VmRSS_kB now $(vm VmRSS)"
+ratio peak_memory_after_floods_vs_before "$peak_after" "$peak_before"
+ratio ranges_answer_bytes_vs_file "$(sed -n 's/.*answer \([0-9]*\) bytes.*/\1/p' "$work/ranges.txt")" "$picture_bytes"
+"$abuse" burst "$port" 1000 >"$work/burst.txt"
+echo "figure $(cat "$work/burst.txt")"
+ratio burst_answered_share "$(sed -n 's/.*answered \([0-9]*\)/\1/p' "$work/burst.txt")" 1000
+
+# SIGTERM while 200 slow clients are open: seconds to exit against the 10 s grace default.
+"$abuse" hold "$port" 200 0 30 >/dev/null &
+hold_pid=$!
+sleep 3
+start=$(date +%s.%N)
+kill -TERM "$server_pid"
+code=0
+for _ in $(seq 300); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$server_pid" 2>/dev/null; then code=timeout; kill -KILL "$server_pid"; fi
+wait "$server_pid" || code=$?
+end=$(date +%s.%N)
+server_pid=""
+kill "$hold_pid" 2>/dev/null || true
+seconds="$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }')"
+echo "figure sigterm_with_slow_clients seconds $seconds exit $code"
+ratio sigterm_seconds_vs_grace "$seconds" 10
