@@ -24,7 +24,7 @@ public:
 private:
     // Under steady load the next task comes within microseconds: a worker waits for it awake (giving
     // its core to anyone who wants it) before it sleeps, which spares a sleep and a wake-up per request.
-    static constexpr int kSpinRounds = 2000;
+    static constexpr int kSpinRounds = 200;
 
     void work();
     void waitBriefly() const;
