@@ -1,6 +1,7 @@
 #include <string>
 
 #include "TrapFixture.h"
+#include "engine/gfx/Sprite.h"
 #include "engine/testing/Driver.h"
 #include "game/stage/GameLayer.h"
 
@@ -101,6 +102,35 @@ TEST_F(TrapStage, AReleaseOfAnotherTypeDoesNothing) {
     EXPECT_FALSE(stage->isTrapSprung());
     stage->doTrap_1();
     EXPECT_TRUE(released());
+}
+
+}  // namespace
+
+namespace {
+
+// The crane slides 120 points a second while a button is held, never past the screen's edge, and its
+// catch zones follow it when the button is let go.
+TEST_F(TrapStage, TheCraneSlidesWhileAButtonIsHeld) {
+    ASSERT_NE(openTrap(19), nullptr);
+    world.driver().advance(0.5);
+    auto* claw = stage->field()->getChildByTag(500);
+    ASSERT_NE(claw, nullptr);
+    float start = claw->getPositionX();
+    world.driver().touchDown({160, 300});
+    world.driver().advance(0.5);
+    EXPECT_NEAR(claw->getPositionX() - start, 60, 2.1);
+    EXPECT_FLOAT_EQ(stage->field()->getChildByTag(510)->getPositionX(), 160);
+    world.driver().touchUp({160, 300});
+    world.driver().frames(1);
+    float moved = claw->getPositionX();
+    world.driver().advance(0.5);
+    EXPECT_FLOAT_EQ(claw->getPositionX(), moved);
+    for (int zone : {510, 511}) EXPECT_FLOAT_EQ(stage->field()->getChildByTag(zone)->getPositionX(), moved);
+    world.driver().touchDown({84, 300});
+    world.driver().advance(5);
+    world.driver().touchUp({84, 300});
+    EXPECT_FLOAT_EQ(claw->getPositionX(), claw->getContentSize().width / 2);
+    EXPECT_FALSE(stage->isTrapSprung());
 }
 
 }  // namespace
