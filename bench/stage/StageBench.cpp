@@ -29,6 +29,7 @@
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/stage/GameLayer.h"
+#include "game/stage/TrapBodies.h"
 
 namespace fs = std::filesystem;
 
@@ -128,7 +129,14 @@ double rawWrites(const std::string& folder, int objects) {
 
 // The median CPU time of a frame from the release of `trap` to its handover, on a freshly opened stage
 // with 20 birds around the food (all of them under circles for type 3).
-double releaseFrame(engine::testing::Driver& driver, const std::string& folder, int trap, int type) {
+struct ReleaseCost {
+    double median = 0;
+    double worst = 0;
+    size_t birds = 0;
+    size_t bodies = 0;
+};
+
+ReleaseCost releaseFrame(engine::testing::Driver& driver, const std::string& folder, int trap, int type) {
     sqlite3* db = nullptr;
     sqlite3_open((folder + "Birds.db").c_str(), &db);
     exec(db, "DELETE FROM bird_data");
@@ -139,7 +147,9 @@ double releaseFrame(engine::testing::Driver& driver, const std::string& folder, 
     driver.runScene(GameLayer::createScene());
     driver.frames(2);
     auto* stage = dynamic_cast<GameLayer*>(driver.runningScene()->getMainLayer());
-    if (!stage) return 0;
+    if (!stage) return {};
+    ReleaseCost cost;
+    cost.birds = stage->birdList().size();
     using Release = void (GameLayer::*)();
     const Release releases[] = {&GameLayer::doTrap_1, &GameLayer::doTrap_2, &GameLayer::doTrap_3,
                                 &GameLayer::doTrap_4, &GameLayer::doTrap_5, &GameLayer::doTrap_6,
@@ -152,8 +162,11 @@ double releaseFrame(engine::testing::Driver& driver, const std::string& folder, 
         start = cpuSeconds();
         driver.frames(1);
         frames.push_back(cpuSeconds() - start);
+        if (TrapBodies* bodies = stage->trapBodies()) cost.bodies = std::max(cost.bodies, bodies->count());
     }
-    return median(frames);
+    cost.median = median(frames);
+    cost.worst = *std::max_element(frames.begin(), frames.end());
+    return cost;
 }
 
 }  // namespace
@@ -197,12 +210,17 @@ int main() {
     double worst = 0;
     for (int type = 1; type <= 8; ++type) {
         std::vector<double> rounds;
-        for (int round = 0; round < 3; ++round)
-            rounds.push_back(releaseFrame(driver, folder, traps[type - 1], type));
+        ReleaseCost cost;
+        for (int round = 0; round < 3; ++round) {
+            cost = releaseFrame(driver, folder, traps[type - 1], type);
+            rounds.push_back(cost.median);
+        }
         double frame = median(rounds);
         worst = std::max(worst, frame);
-        std::printf("release of trap %d (type %d): %.1f us of CPU per frame (median)\n", traps[type - 1],
-                    type, frame * 1e6);
+        std::printf(
+            "release of trap %d (type %d): %.1f us of CPU per frame (median), slowest frame %.1f us, "
+            "%zu birds, up to %zu bodies\n",
+            traps[type - 1], type, frame * 1e6, cost.worst * 1e6, cost.birds, cost.bodies);
         std::printf("ratio trap_release_type%d %.4f\n", type, frame / kFrameBudget);
     }
     std::printf("ratio trap_release_worst %.4f\n", worst / kFrameBudget);

@@ -44,12 +44,25 @@ bool TrapStage::released() const {
 }
 
 void release(GameLayer* stage, int trap) {
-    using Release = void (GameLayer::*)();
-    const Release releases[] = {&GameLayer::doTrap_1, &GameLayer::doTrap_2, &GameLayer::doTrap_3,
-                                &GameLayer::doTrap_4, &GameLayer::doTrap_5, &GameLayer::doTrap_6,
-                                &GameLayer::doTrap_7, &GameLayer::doTrap_8};
-    int type = trap_traits::gestureType(trap);
-    if (type >= 1 && type <= 8) (stage->*releases[type - 1])();
+    // A switch: calls through a table of member pointers crashed in the sanitizer build.
+    switch (trap_traits::gestureType(trap)) {
+        case 1:
+            return stage->doTrap_1();
+        case 2:
+            return stage->doTrap_2();
+        case 3:
+            return stage->doTrap_3();
+        case 4:
+            return stage->doTrap_4();
+        case 5:
+            return stage->doTrap_5();
+        case 6:
+            return stage->doTrap_6();
+        case 7:
+            return stage->doTrap_7();
+        case 8:
+            return stage->doTrap_8();
+    }
 }
 
 int framesToHandover(StageWorld& world, GameLayer* stage) {
