@@ -15,6 +15,8 @@
 #include "game/app/GameConfig.h"
 #include "game/app/GameSession.h"
 #include "game/app/LaunchOptions.h"
+#include "game/data/SettingsKeys.h"
+#include "game/host/HostKeys.h"
 #include "game/host/UrlOpener.h"
 
 namespace {
@@ -63,6 +65,15 @@ int runWindow(GameSession& session, const LaunchOptions& options) {
     window.title = AppDelegate::kWindowTitle;
     window.iconFile = options.resourceDir + "/" + AppDelegate::kWindowIcon;
     window.scale = options.scale;
+    window.remembered = {HostKeys::windowX.get(), HostKeys::windowY.get(), HostKeys::windowWidth.get(),
+                         HostKeys::windowHeight.get()};
+    window.onClosed = [](const engine::WindowGeometry& g) {
+        HostKeys::windowX.set(g.x);
+        HostKeys::windowY.set(g.y);
+        HostKeys::windowWidth.set(g.width);
+        HostKeys::windowHeight.set(g.height);
+        settings::flush();
+    };
     window.fullscreen = options.fullscreen;
     int rc = engine::DesktopWindow::run(session.application(), window);
     session.shutdown();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/Application.h"
@@ -241,6 +242,23 @@ bool drawsNowhere(const char* driver) {
            std::strcmp(driver, "evdev") == 0;
 }
 
+std::vector<WindowGeometry> usableDisplays() {
+    std::vector<WindowGeometry> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    return displays;
+}
+
+void reportGeometry(SDL_Window* window, const WindowOptions& options) {
+    if (!options.onClosed || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    WindowGeometry g;
+    SDL_GetWindowPosition(window, &g.x, &g.y);
+    SDL_GetWindowSize(window, &g.width, &g.height);
+    if (g.valid()) options.onClosed(g);
+}
+
 void setIcon(SDL_Window* window, const std::string& file) {
     if (file.empty()) return;
     SDL_Surface* icon = IMG_Load(file.c_str());
@@ -271,13 +289,12 @@ int DesktopWindow::run(Application& app, const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return kNoDisplay;
     }
-    const Size design = Director::instance().getWinSize();
-    const float scale = options.scale > 0 ? options.scale : 1.0f;
+    const WindowGeometry place = chooseGeometry(Director::instance().getWinSize(), options.scale,
+                                                options.remembered, usableDisplays());
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, static_cast<int>(design.width * scale),
-                                          static_cast<int>(design.height * scale), flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
     if (!window) {
         logWarning("window: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -299,6 +316,7 @@ int DesktopWindow::run(Application& app, const WindowOptions& options) {
         status = loop.run();
     }
     openWindow = nullptr;
+    reportGeometry(window, options);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return status;

@@ -1,13 +1,16 @@
 // The desktop program's window and frame loop on SDL2. Main thread only.
 //
-// Opens a high-DPI aware window of the design size times `scale`, draws with the hardware renderer when
+// Opens a high-DPI aware window (see WindowOptions for its size), draws with the hardware renderer when
 // there is one (software otherwise), paces frames at the Director's animation interval, and turns SDL
 // events into engine input: mouse and fingers become touches in design points, Escape and the back key
 // key code 6, F11 toggles full screen, typed text (with the input method) goes to the focused text box,
 // and a minimised or hidden window is the application's background.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/backend/WindowGeometry.h"
 
 namespace engine {
 
@@ -17,8 +20,12 @@ struct WindowOptions {
     std::string title = "Birds";
     // A PNG shown as the window's icon; none when empty or unreadable.
     std::string iconFile;
-    // Window size = design size x scale, in screen units.
-    float scale = 1.0f;
+    // Window size = design size x scale, in screen units; 0 opens where the player left the window
+    // last (`remembered`) or else at the largest whole scale that fits the screen.
+    float scale = 0;
+    WindowGeometry remembered;
+    // The window's place and size when it closes, unless it was full screen then.
+    std::function<void(const WindowGeometry&)> onClosed;
     bool fullscreen = false;
 };
 

@@ -9,7 +9,8 @@ struct LaunchOptions {
     std::string serverUrl;
     std::string dataDir;
     std::string resourceDir;
-    float scale = 1.0f;
+    // 0: the window chooses (where the player left it, else the largest whole scale that fits).
+    float scale = 0;
     bool fullscreen = false;
     bool headless = false;
     std::string scenario;

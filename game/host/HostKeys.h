@@ -14,4 +14,9 @@ inline const BoolSetting pushNotification{"hostPushNotification"};
 // Ledger number of the last purchase whose credit reached the settings file. It is flushed together
 // with the credit, so a crash between credit and ledger update never credits a purchase twice.
 inline const IntSetting purchaseCredited{"hostPurchaseCredited"};
+// Where the player left the game's window last, in screen units (a width of 0: never).
+inline const IntSetting windowX{"hostWindowX"};
+inline const IntSetting windowY{"hostWindowY"};
+inline const IntSetting windowWidth{"hostWindowWidth"};
+inline const IntSetting windowHeight{"hostWindowHeight"};
 }  // namespace HostKeys

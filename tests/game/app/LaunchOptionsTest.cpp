@@ -35,7 +35,7 @@ TEST(LaunchOptions, DefaultsFollowTheEnvironment) {
         EXPECT_EQ(options->resourceDir, "/opt/birds/bin/../content/client");
         EXPECT_EQ(options->serverUrl, "http://127.0.0.1:8080/");
         EXPECT_FALSE(options->headless);
-        EXPECT_FLOAT_EQ(options->scale, 1.0f);
+        EXPECT_FLOAT_EQ(options->scale, 0.0f) << "the window chooses";
     }
     EXPECT_FALSE(parse({}, std::nullopt, std::nullopt)) << "no folder to fall back on";
 }
