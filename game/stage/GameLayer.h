@@ -155,8 +155,10 @@ public:
     int builtTrapType() const;
     // The stage's physics bodies; nullptr before the world exists.
     TrapBodies* trapBodies();
-    // How often a release handed over to the result since the screen opened.
+    // How often a release handed over to the result since the screen opened, and the time of the last
+    // handover in milliseconds from its gesture.
     int trapHandovers() const;
+    int trapHandoverMs() const;
     // Whether the player holds a rewind hourglass now, read from the stored items.
     static bool readOwnsRewindHourglass();
 

@@ -50,6 +50,10 @@ int GameLayer::trapHandovers() const {
     return trapRig_ ? trapRig_->handovers() : 0;
 }
 
+int GameLayer::trapHandoverMs() const {
+    return trapRig_ ? trapRig_->lastHandoverMs() : 0;
+}
+
 bool GameLayer::readOwnsRewindHourglass() {
     for (const IntRow& item : Util::getItemData(3))
         if (item.size() > 2 && item[2] == 3) return true;

@@ -1,6 +1,7 @@
 #include "game/stage/TrapRig.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Actions.h"
@@ -103,6 +104,12 @@ engine::Node* TrapRig::timeline() {
 
 void TrapRig::startClock() {
     clockStart_ = engine::Director::instance().getTotalTime();
+}
+
+void TrapRig::recordHandover() {
+    ++handovers_;
+    lastHandoverMs_ =
+        static_cast<int>(std::lround((engine::Director::instance().getTotalTime() - clockStart_) * 1000));
 }
 
 void TrapRig::at(int ms, std::function<void()> step) {

@@ -51,9 +51,11 @@ public:
     // Stops sliding and lines the catch zones up under the claw.
     void stopSlide();
 
-    // How often a release handed over to the result since the screen opened.
+    // How often a release handed over to the result since the screen opened, and when the last one did,
+    // in milliseconds from its gesture.
     int handovers() const { return handovers_; }
-    void recordHandover() { ++handovers_; }
+    int lastHandoverMs() const { return lastHandoverMs_; }
+    void recordHandover();
 
 private:
     void buildType1(const TrapSpec& s);
@@ -80,4 +82,5 @@ private:
     double clockStart_ = 0;
     int slideDirection_ = 0;
     int handovers_ = 0;
+    int lastHandoverMs_ = 0;
 };

@@ -119,6 +119,7 @@ TEST_F(TrapStage, EachTypeHandsOverAtItsTime) {
         ASSERT_NE(stage, nullptr);
         release(stage, c.trap);
         EXPECT_NEAR(framesToHandover(fresh, stage) / 60.0, c.seconds, 1.0 / 60 + 1e-9) << "trap " << c.trap;
+        EXPECT_NEAR(stage->trapHandoverMs(), c.seconds * 1000, 17) << "trap " << c.trap;
     }
 }
 
@@ -147,6 +148,7 @@ TEST_F(TrapStage, HeldAndBrokenBranchesHandOverLater) {
         stage->birdStatusChange(1, 5);
         release(stage, c.trap);
         EXPECT_NEAR(framesToHandover(fresh, stage) / 60.0, c.seconds, 1.0 / 60 + 1e-9) << "trap " << c.trap;
+        EXPECT_NEAR(stage->trapHandoverMs(), c.seconds * 1000, 17) << "trap " << c.trap;
         EXPECT_EQ(birdAt(stage, 1)->held, c.trap != 1 && c.trap != 10) << "trap " << c.trap;
     }
 }
