@@ -3,7 +3,8 @@
 // stage after eight hours away (480 catch-up arrival attempts, every position stored), also against
 // the same database writes done raw in one transaction, and a frame during each trap type's release
 // from the gesture to the handover (median CPU per frame, 20 birds at the food). Prints
-// "ratio NAME VALUE" lines and the times behind them.
+// "ratio NAME VALUE" lines and the times behind them. Last, the real window loop on SDL's software
+// renderer: CPU per wall second on a still map against this stage with its 20 birds.
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "WindowCost.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Clock.h"
@@ -28,6 +30,7 @@
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
+#include "game/map/MapLayer.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/TrapBodies.h"
 
@@ -205,6 +208,26 @@ int main() {
     std::printf("ratio stage_frame_cpu_to_budget %.4f\n", perFrame / kFrameBudget);
     std::printf("ratio stage_open_after_8h_to_budget %.4f\n", open / kFrameBudget);
     std::printf("ratio stage_open_after_8h_to_raw_writes %.2f\n", open / raw);
+
+    // No screen is needed: SDL's off-screen driver, named, with its software renderer.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    const double busy = windowCpuShare([] { return GameLayer::createScene(); }, 3);
+    // Still: no stage with a trap (its icon wobbles) and no event stage (its particles play).
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder + "Birds.db").c_str(), &db);
+        exec(db, "UPDATE stage_data SET trap_no=0, food_no=0");
+        sqlite3_close(db);
+    }
+    settings::level_no.store(1);
+    settings::clearArea_no.store(1);
+    settings::lastView_place.store(1);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("birds_event.plist");
+    const double idle = windowCpuShare([] { return MapLayer::createScene(); }, 3);
+    std::printf("window loop: %.3f of a core on a still map, %.3f on the stage with %d birds\n", idle, busy,
+                kBirds);
+    std::printf("ratio idle_map_cpu_vs_busy_stage %.4f\n", idle / busy);
 
     const int traps[8] = {1, 5, 7, 10, 13, 15, 17, 19};
     double worst = 0;

@@ -69,8 +69,12 @@ public:
             const float dt = static_cast<float>(std::min((now - last) / frequency, 0.1));
             last = now;
             fitViewport();
-            director.mainLoop(dt, background_ ? nullptr : renderer_.get());
-            if (!background_) renderer_->present();
+            director.mainLoop(dt);
+            // A frame in which nothing moved looks like the last one: it is neither drawn nor shown.
+            if (!background_ && director.isAnimating() && director.needsRedraw()) {
+                director.drawScene(*renderer_);
+                renderer_->present();
+            }
             pace(now, frequency);
         }
         director.reset();
@@ -83,7 +87,10 @@ private:
         SDL_GetRendererOutputSize(sdl_, &pw, &ph);
         Director& director = Director::instance();
         const Size output(static_cast<float>(pw), static_cast<float>(ph));
-        if (!(director.getFrameSize() == output)) director.setFrameSize(output);
+        if (!(director.getFrameSize() == output)) {
+            director.setFrameSize(output);
+            director.setNeedsRedraw();
+        }
         const Director::Letterbox box = director.letterbox(output);
         Renderer::Viewport viewport;
         viewport.visible = Rect(director.getVisibleOrigin(), director.getVisibleSize());
@@ -121,6 +128,7 @@ private:
                 Director::instance().getRunningScene());
             app_.onEnteredBackground();
         } else {
+            Director::instance().setNeedsRedraw();
             app_.onWillEnterForeground();
         }
     }
@@ -197,6 +205,8 @@ private:
                 setBackground(false);
                 break;
             case SDL_WINDOWEVENT:
+                // Exposed, resized, restored: the window's picture must be drawn again.
+                director.setNeedsRedraw();
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     setBackground(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||

@@ -72,18 +72,21 @@ void ActionManager::resumeTarget(Node* target) {
         if (e.target == target) e.paused = false;
 }
 
-void ActionManager::update(float dt) {
+bool ActionManager::update(float dt) {
+    bool ran = false;
     ++depth_;
     size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         if (entries_[i].dead || entries_[i].paused) continue;
         RefPtr<Action> action = entries_[i].action;
         action->advance(dt);
+        ran = true;
         // The vector may have grown during the step; index again.
         if (action->isDone() && !entries_[i].dead) entries_[i].dead = true;
     }
     --depth_;
     purge();
+    return ran;
 }
 
 void ActionManager::clear() {

@@ -20,8 +20,9 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    // Advances every running action by `dt`. Actions started during this call start next frame.
-    void update(float dt);
+    // Advances every running action by `dt`; true when any ran. Actions started during this call start
+    // next frame.
+    bool update(float dt);
     void clear();
 
 private:

@@ -48,6 +48,7 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     running_ = RefPtr<Scene>(scene);
+    needsRedraw_ = true;
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -100,29 +101,32 @@ void Director::runOnMainThread(std::function<void()> fn) {
     queue_.push_back(std::move(fn));
 }
 
-void Director::runQueuedCalls() {
+bool Director::runQueuedCalls() {
     std::vector<std::function<void()>> calls;
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         calls.swap(queue_);
     }
     for (auto& fn : calls) fn();
+    return !calls.empty();
 }
 
 void Director::mainLoop(float dt, Renderer* renderer) {
-    runQueuedCalls();
+    bool changed = runQueuedCalls();
     if (animating_) {
         ++frames_;
         totalTime_ += dt;
-        HttpClient::instance().dispatchPending();
+        changed |= HttpClient::instance().dispatchPending();
+        changed |= pending_ || transition_;
         applyPendingScene();
-        actions_.update(dt);
-        scheduler_.update(dt);
+        changed |= actions_.update(dt);
+        changed |= scheduler_.update(dt);
         if (transition_) {
             transition_->advance(dt);
             if (transition_->isDone()) finishTransition();
         }
     }
+    if (changed) needsRedraw_ = true;
     AutoreleasePool::instance().drain();
     if (renderer && animating_) drawScene(*renderer);
 }
@@ -140,28 +144,36 @@ void Director::drawScene(Renderer& renderer) {
     else if (running_)
         running_->visit(renderer);
     renderer.endFrame();
+    needsRedraw_ = false;
 }
 
 void Director::touchBegan(int id, const Vec2& location) {
+    needsRedraw_ = true;
     if (!transition_ && !pending_) events_.touchBegan(running_.get(), id, location);
 }
 void Director::touchMoved(int id, const Vec2& location) {
+    needsRedraw_ = true;
     events_.touchMoved(running_.get(), id, location);
 }
 void Director::touchEnded(int id, const Vec2& location) {
+    needsRedraw_ = true;
     events_.touchEnded(running_.get(), id, location);
 }
 void Director::touchCancelled(int id, const Vec2& location) {
+    needsRedraw_ = true;
     events_.touchCancelled(running_.get(), id, location);
 }
 void Director::keyReleased(KeyCode code) {
+    needsRedraw_ = true;
     if (!transition_) events_.keyReleased(running_.get(), code);
 }
 void Director::keyPressed(KeyCode code) {
+    needsRedraw_ = true;
     if (!transition_) events_.keyPressed(running_.get(), code);
 }
 
 void Director::reset() {
+    needsRedraw_ = true;
     events_.cancelAllTouches();
     transition_.reset();
     for (RefPtr<Scene>* scene : {&outgoing_, &running_}) {

@@ -67,6 +67,12 @@ public:
     void mainLoop(float dt, Renderer* renderer = nullptr);
     // Draws the current frame (the scene, or both scenes of a transition).
     void drawScene(Renderer& renderer);
+    // Whether the picture may differ from the last one drawn: a queued call, an HTTP answer, a scene
+    // change, a transition, an action, a timer or per-frame update (particles have one), or input came
+    // since. The window loop skips drawing (and the CPU it costs) while nothing moves.
+    bool needsRedraw() const { return needsRedraw_; }
+    // The next frame is drawn in any case (the window was exposed, resized or restored).
+    void setNeedsRedraw() { needsRedraw_ = true; }
     // Stops / restarts game time: while stopped mainLoop only runs queued main-thread calls.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
@@ -101,7 +107,8 @@ private:
     ~Director();
     void applyPendingScene();
     void finishTransition();
-    void runQueuedCalls();
+    // True when any call ran.
+    bool runQueuedCalls();
 
     Size frameSize_{640, 1136};
     Size designSize_{320, 568};
@@ -117,6 +124,7 @@ private:
 
     bool animating_ = true;
     bool endRequested_ = false;
+    bool needsRedraw_ = true;
     unsigned long long frames_ = 0;
     double totalTime_ = 0;
 

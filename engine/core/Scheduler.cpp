@@ -63,7 +63,8 @@ void Scheduler::resumeTarget(const void* target) {
     forTarget(target, [](auto& entry) { entry.paused = false; });
 }
 
-void Scheduler::update(float dt) {
+bool Scheduler::update(float dt) {
+    bool ran = false;
     ++depth_;
     // Entries added by callbacks of this tick lie beyond these counts and wait for the next tick.
     size_t updateCount = updates_.size();
@@ -71,6 +72,7 @@ void Scheduler::update(float dt) {
         if (updates_[i].dead || updates_[i].paused) continue;
         auto callback = updates_[i].callback;
         (*callback)(dt);
+        ran = true;
     }
     size_t timerCount = timers_.size();
     for (size_t i = 0; i < timerCount; ++i) {
@@ -87,9 +89,11 @@ void Scheduler::update(float dt) {
         if (last) t.dead = true;
         auto callback = t.callback;
         (*callback)(passed);
+        ran = true;
     }
     --depth_;
     purge();
+    return ran;
 }
 
 void Scheduler::clear() {

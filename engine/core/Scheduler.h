@@ -33,8 +33,8 @@ public:
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
 
-    // Runs updates, then timers, for `dt` seconds of game time.
-    void update(float dt);
+    // Runs updates, then timers, for `dt` seconds of game time; true when any callback ran.
+    bool update(float dt);
     // Drops everything (used when the Director resets).
     void clear();
 

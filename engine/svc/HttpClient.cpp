@@ -82,7 +82,7 @@ void HttpClient::ensureWorker() {
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
 }
 
-void HttpClient::dispatchPending() {
+bool HttpClient::dispatchPending() {
     std::deque<std::shared_ptr<Answer>> ready;
     {
         std::lock_guard lock(mutex_);
@@ -95,6 +95,7 @@ void HttpClient::dispatchPending() {
         }
         if (answer->callback) answer->callback(answer->response);
     }
+    return !ready.empty();
 }
 
 bool HttpClient::hasInFlight() const {

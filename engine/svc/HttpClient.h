@@ -33,7 +33,8 @@ public:
     void post(const std::string& url, const std::string& body, const std::string& tag, Callback cb,
               std::weak_ptr<void> owner = {});
     // Delivers every answer that has arrived; the Director calls it once per frame.
-    void dispatchPending();
+    // True when an answer was delivered.
+    bool dispatchPending();
 
     // A request is queued or transferring (its answer has not arrived yet).
     bool hasInFlight() const;

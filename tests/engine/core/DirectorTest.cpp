@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "engine/core/Director.h"
+#include "engine/core/IntervalActions.h"
 #include "engine/core/Layer.h"
+#include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "engine/testing/Driver.h"
 
@@ -88,4 +91,63 @@ TEST(Director, WindowPixelsMapToDesignPointsWithLetterboxing) {
     auto box = d.letterbox(Size(1000, 568));
     EXPECT_FLOAT_EQ(box.pixelsPerPoint, 1);
     EXPECT_FLOAT_EQ(box.offsetPixels.x, 340);
+}
+
+// The window loop draws only frames that may look different; a still screen costs no drawing.
+TEST(Director, RedrawIsNeededOnlyWhenSomethingMovedOrCameIn) {
+    engine::testing::Driver driver;
+    Scene* scene = Scene::create();
+    Node* node = Node::create();
+    scene->addChild(node);
+    driver.runScene(scene);
+    Director& director = Director::instance();
+    auto drawn = [&] {
+        // What the window loop does after each frame.
+        auto renderer = createOffscreenRenderer(64, 64);
+        const bool needed = director.needsRedraw();
+        if (needed) director.drawScene(*renderer);
+        return needed;
+    };
+    driver.frames(1);
+    EXPECT_TRUE(drawn()) << "a new scene is drawn";
+    driver.frames(1);
+    EXPECT_FALSE(drawn()) << "nothing moves";
+
+    node->runAction(MoveBy::create(0.1f, Vec2(10, 0)));
+    int frames = 0;
+    for (int i = 0; i < 20; ++i) {
+        driver.frames(1);
+        frames += drawn();
+    }
+    EXPECT_GE(frames, 6) << "every frame of the move is drawn";
+    EXPECT_LE(frames, 8) << "and none after it";
+
+    // A timer every second draws once a second, not every frame.
+    node->schedule([](float) {}, 1.0f, "tick");
+    frames = 0;
+    for (int i = 0; i < 120; ++i) {
+        driver.frames(1);
+        frames += drawn();
+    }
+    EXPECT_EQ(frames, 2);
+    node->unschedule("tick");
+
+    struct Input {
+        const char* what;
+        std::function<void()> deliver;
+    } inputs[] = {
+        {"touch", [&] { driver.tap(Vec2(5, 5)); }},
+        {"key", [&] { director.keyReleased(KeyCode::Back); }},
+        {"queued call", [&] { director.runOnMainThread([] {}); }},
+        {"window exposed", [&] { director.setNeedsRedraw(); }},
+    };
+    for (const Input& input : inputs) {
+        driver.frames(2);
+        drawn();
+        input.deliver();
+        driver.frames(1);
+        EXPECT_TRUE(drawn()) << input.what;
+        driver.frames(1);
+        EXPECT_FALSE(drawn()) << "after " << input.what;
+    }
 }
