@@ -133,6 +133,12 @@ private:
         }
     }
 
+    // The screens act on the release, once per key stroke: a held key's repeats are not strokes.
+    static void deliver(Director& director, KeyCode code, bool down, bool repeat) {
+        if (down && repeat) return;
+        down ? director.keyPressed(code) : director.keyReleased(code);
+    }
+
     void handleKey(const SDL_KeyboardEvent& key, bool down) {
         Director& director = Director::instance();
         switch (key.keysym.sym) {
@@ -151,7 +157,23 @@ private:
                 return;
             case SDLK_RETURN:
             case SDLK_KP_ENTER:
-                if (down && TextInputReceiver::focused()) TextInputReceiver::focused()->finishInput();
+                if (TextInputReceiver::focused()) {
+                    if (down) TextInputReceiver::focused()->finishInput();
+                    return;
+                }
+                deliver(director, KeyCode::Enter, down, key.repeat);
+                return;
+            case SDLK_LEFT:
+                deliver(director, KeyCode::Left, down, key.repeat);
+                return;
+            case SDLK_RIGHT:
+                deliver(director, KeyCode::Right, down, key.repeat);
+                return;
+            case SDLK_UP:
+                deliver(director, KeyCode::Up, down, key.repeat);
+                return;
+            case SDLK_DOWN:
+                deliver(director, KeyCode::Down, down, key.repeat);
                 return;
             default:
                 return;

@@ -8,6 +8,11 @@ enum class KeyCode : int {
     None = 0,
     Back = 6,
     Escape = 6,
+    Up = 19,
+    Down = 20,
+    Left = 21,
+    Right = 22,
+    Enter = 66,
 };
 
 }  // namespace engine

@@ -18,6 +18,14 @@ namespace engine::testing {
 
 namespace {
 
+// The keys a scenario may press, by the name it uses.
+const std::map<std::string, KeyCode>& namedKeys() {
+    static const std::map<std::string, KeyCode> keys = {{"back", KeyCode::Back}, {"enter", KeyCode::Enter},
+                                                        {"left", KeyCode::Left}, {"right", KeyCode::Right},
+                                                        {"up", KeyCode::Up},     {"down", KeyCode::Down}};
+    return keys;
+}
+
 using Command = ScenarioRunner::Command;
 
 // Splits on spaces; double quotes group an argument (and are removed).
@@ -116,7 +124,7 @@ std::string check(Command& command) {
                 if (!Clock::parseLocal(a)) return "bad date '" + a + "' (YYYY-MM-DD HH:MM:SS)";
                 break;
             case Arg::Word:
-                if (command.name == "key" && a != "back") return "unknown key '" + a + "'";
+                if (command.name == "key" && !namedKeys().count(a)) return "unknown key '" + a + "'";
                 break;
             case Arg::Text:
                 break;
@@ -206,7 +214,7 @@ std::string ScenarioRunner::execute(const Command& c) {
     } else if (c.name == "drag") {
         driver_.drag(point(0), point(2), num(4));
     } else if (c.name == "key") {
-        driver_.key(KeyCode::Back);
+        driver_.key(namedKeys().at(a[0]));
     } else if (c.name == "type") {
         if (!driver_.type(a[0])) return "no text box has the focus";
     } else if (c.name == "set-clock") {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/KeyCode.h"
 
 namespace engine {
 
@@ -40,12 +42,36 @@ void Menu::onEnter() {
     listener->onTouchCancelled = [this](Touch*, Event*) { onTouchCancelled(); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     listener_ = listener;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode code, Event* event) {
+        if (code != KeyCode::Enter) return;
+        MenuItem* item = activeDefault();
+        if (!item) return;
+        event->stopPropagation();
+        item->activate();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    keys_ = keys;
+}
+
+MenuItem* Menu::activeDefault() const {
+    if (!defaultItem_ || !enabled_ || pressed_) return nullptr;
+    bool child = false;
+    for (Node* node : getChildren()) child = child || node == defaultItem_;
+    if (!child || !defaultItem_->isEnabled() || !defaultItem_->isVisible()) return nullptr;
+    for (const Node* node = this; node; node = node->getParent())
+        if (!node->isVisible()) return nullptr;
+    return defaultItem_;
 }
 
 void Menu::onExit() {
     if (listener_) {
         getEventDispatcher()->removeEventListener(listener_);
         listener_ = nullptr;
+    }
+    if (keys_) {
+        getEventDispatcher()->removeEventListener(keys_);
+        keys_ = nullptr;
     }
     onTouchCancelled();
     Node::onExit();

@@ -4,6 +4,9 @@
 //
 // Like layers, a menu fills the visible area and ignores its anchor for positioning; items are placed
 // relative to the menu's position (the screen centre by default).
+//
+// A menu may have a default item: the Enter key activates the default item of the frontmost shown,
+// enabled menu that has one, and no other listener behind it hears that Enter.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,7 @@
 
 namespace engine {
 
+class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 
 class Menu : public Node {
@@ -34,6 +38,9 @@ public:
     void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
     void alignItemsHorizontallyWithPadding(float padding);
 
+    // `item` must be one of this menu's items; null clears it.
+    void setDefaultItem(MenuItem* item) { defaultItem_ = item; }
+
     void onEnter() override;
     void onExit() override;
     void describeState(NodeState& state) const override;
@@ -50,10 +57,14 @@ private:
     void onTouchMoved(Touch* touch);
     void onTouchEnded(Touch* touch);
     void onTouchCancelled();
+    // The default item while it is still an enabled, visible item of this shown, enabled menu.
+    MenuItem* activeDefault() const;
 
     bool enabled_ = true;
     MenuItem* pressed_ = nullptr;
     EventListenerTouchOneByOne* listener_ = nullptr;
+    EventListenerKeyboard* keys_ = nullptr;
+    MenuItem* defaultItem_ = nullptr;
 };
 
 }  // namespace engine

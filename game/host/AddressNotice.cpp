@@ -60,6 +60,7 @@ bool AddressNotice::init() {
     auto* ok = spriteButton("button_ok.png", [this](engine::Ref*) { removeFromParentAndCleanup(true); });
     ok->setTag(kOkTag);
     auto* menu = engine::Menu::create(ok);
+    menu->setDefaultItem(ok);
     menu->setPosition(cx, cy + kButtonDy);
     addChild(menu, 2, kMenuTag);
     return true;

@@ -117,6 +117,10 @@ void MapLayer::registerInput() {
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode code, engine::Event*) {
+        if (code == engine::KeyCode::Up || code == engine::KeyCode::Down) {
+            scrollAreaView(code == engine::KeyCode::Up);
+            return;
+        }
         if (code != engine::KeyCode::Back) return;
         if (auto& exitDialog = MapSeams::instance().backKey) {
             exitDialog(*this);
@@ -125,6 +129,15 @@ void MapLayer::registerInput() {
         }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+// The keys move the area view as a drag does, a step at a time, within the same limits; not while the
+// area map or a popup over the view is showing.
+void MapLayer::scrollAreaView(bool forward) {
+    engine::Node* bg = background();
+    if (!bg || getChildByTag(kAreaMapTag) || getChildByTag(kStagePopupTag)) return;
+    bg->setPositionX(std::clamp(bg->getPositionX() + (forward ? -kScrollStep : kScrollStep), 0.0f, 320.0f));
+    scrollOffset_ = bg->getPositionX() - 160;
 }
 
 void MapLayer::mapView(int page) {

@@ -67,6 +67,7 @@ public:
     static constexpr int kMapPageCount = 2;
     static constexpr double kFoodSeconds = 86400;
     static constexpr double kEventSeconds = 3600;
+    static constexpr float kScrollStep = 40;
 
     static engine::Scene* createScene();
     static MapLayer* create();
@@ -143,6 +144,7 @@ private:
     void showNewArea(int area);
     void expireFood(int stage);
     void registerInput();
+    void scrollAreaView(bool forward);
     void openOverlay(int item);
     engine::Node* background() const { return getChildByTag(kBackgroundTag); }
     engine::Node* stageIcon(int stage) const;

@@ -68,6 +68,7 @@ void okButton(engine::Node* panel, float activeAfter, std::function<void()> onOk
     ok->setEnabled(false);
     ok->runAction(engine::FadeIn::create(0.3f));
     auto* menu = engine::Menu::create(ok);
+    menu->setDefaultItem(ok);
     menu->setPosition(0, 0);
     panel->addChild(menu, 30, kOkMenuTag);
     map_fx::after(ok, activeAfter, [ok] { ok->setEnabled(true); });
@@ -320,6 +321,7 @@ void MapLayer::popLevelUpdate(int newLevel, int oldLevel) {
     ok->setTag(kOkItemTag);
     ok->setPosition(size.width / 2, 20);
     auto* menu = engine::Menu::create(ok);
+    menu->setDefaultItem(ok);
     menu->setPosition(0, 0);
     panel->addChild(menu, 30, kOkMenuTag);
 }

@@ -131,6 +131,7 @@ void ShareInvitation::popShareThanks(MapLayer& map) {
     });
     ok->setTag(1);
     auto* menu = engine::Menu::create(ok);
+    menu->setDefaultItem(ok);
     menu->setPosition(size.width / 2, 30);
     panel->addChild(menu, 3);
 }

@@ -180,7 +180,9 @@ void StagePopup::addButtons() {
     });
     goButton->setTag(kGoMenu + 1);
     goButton->setPosition(size.width / 2, 20);
-    appear(menuOf(panel_, goButton, kGoMenu, 40), 0.4f);
+    engine::Menu* goMenu = menuOf(panel_, goButton, kGoMenu, 40);
+    goMenu->setDefaultItem(goButton);
+    appear(goMenu, 0.4f);
 }
 
 void StagePopup::fill() {

@@ -128,6 +128,7 @@ void WeeklyResultPopup::fill(engine::Node* panel) {
     auto* ok = spriteButton("button_ok.png", [this](engine::Ref* sender) { pushOk(sender); });
     ok->setTag(kOkItem);
     auto* menu = engine::Menu::create(ok);
+    menu->setDefaultItem(ok);
     menu->setPosition(size.width / 2, 20);
     contents->addChild(menu, 1, kOkMenu);
 }

@@ -10,6 +10,7 @@
 #include "game/data/Util.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
+#include "game/ui/PageKeys.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -73,6 +74,7 @@ bool AboutGameLayer::init() {
         }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithKeys(*this, [this](bool forward) { pageChange(forward); });
     aboutView(1);
     return true;
 }

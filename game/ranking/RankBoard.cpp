@@ -19,6 +19,7 @@
 #include "game/ui/GameSound.h"
 #include "game/ui/LoadingLayer.h"
 #include "game/ui/MyErrorLayer.h"
+#include "game/ui/PageKeys.h"
 #include "game/ui/ReturnButton.h"
 #include "game/ui/UiText.h"
 
@@ -76,6 +77,9 @@ void RankBoard::buildFrame(const char* ribbon) {
         }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithKeys(
+        *this, [this](bool forward) { pageChange(forward); },
+        [this] { return getChildByTag(kErrorTag) || getChildByTag(LoadingLayer::kTag); });
 }
 
 void RankBoard::addBackButton() {

@@ -18,6 +18,7 @@
 #include "game/stage/GameLayer.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
+#include "game/ui/PageKeys.h"
 #include "game/ui/ReturnButton.h"
 #include "game/ui/UiText.h"
 
@@ -155,6 +156,9 @@ void TrapLayer::registerTouches() {
         }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithKeys(
+        *this, [this](bool next) { viewMode_ == 1 ? pageChange(next) : pageChange2(next); },
+        [this] { return getChildByTag(kPopupTag) || getChildByTag(kErrorTag); });
 }
 
 void TrapLayer::removeGuide() {

@@ -71,6 +71,7 @@ void TrapLayer::pushReturnBtn(engine::Ref* sender) {
         auto* no = spriteButton("button_no.png", answer);
         no->setTag(kConfirmNo);
         auto* menu = engine::Menu::create(yes, no);
+        menu->setDefaultItem(yes);
         menu->alignItemsHorizontallyWithPadding(10);
         menu->setPosition(size.width / 2, 40);
         panel->addChild(menu, kMenuZ, kPopupMenuTag);

@@ -140,6 +140,7 @@ void TrapLayer::showPurchase(int food, int trapPosition, bool locked) {
                                          engine::CallFunc::create([this, modal] { closePopup(modal); })));
         });
         menu->addChild(ok);
+        menu->setDefaultItem(ok);
     };
     if (!isFood && trapType(trapPosition) == 4) {
         addText(panel, "ガチャ限定の罠です", 12, {cx, cy - 74}, kRed);

@@ -46,6 +46,7 @@ bool ExitDialog::init() {
     auto* no = spriteButton("button_no.png", [this](engine::Ref* s) { answer(s); });
     no->setTag(kNoItem);
     auto* menu = engine::Menu::create(yes, no);
+    menu->setDefaultItem(yes);
     menu->alignItemsHorizontallyWithPadding(kButtonGap);
     menu->setPosition(win.width / 2, win.height / 2 - 30);
     addChild(menu, kContentZ, kMenuTag);

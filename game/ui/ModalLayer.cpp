@@ -1,6 +1,8 @@
 #include "game/ui/ModalLayer.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
 #include "game/ui/TouchBlock.h"
 
 ModalLayer* ModalLayer::create() {
@@ -17,5 +19,11 @@ bool ModalLayer::init() {
     setPosition(win.width / 2, win.height / 2);
     setLocalZOrder(kZOrder);
     blockTouchesBelow(this);
+    // A default button under the popup must not answer Enter while the popup is open.
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::KeyCode code, engine::Event* event) {
+        if (code == engine::KeyCode::Enter) event->stopPropagation();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     return true;
 }

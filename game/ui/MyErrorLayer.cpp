@@ -90,6 +90,7 @@ void MyErrorLayer::viewPopup(int code, bool restart) {
     auto* ok = spriteButton("button_ok.png", [this](engine::Ref* sender) { closePopup(sender); });
     ok->setTag(restart ? 1 : 0);
     auto* menu = engine::Menu::create(ok);
+    menu->setDefaultItem(ok);
     menu->setPosition(cx, cy + kButtonDy);
     addChild(menu, kTextZ, kMenuTag);
 }

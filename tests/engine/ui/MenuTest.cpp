@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Layer.h"
@@ -148,4 +150,41 @@ TEST_F(Menus, ACallbackThatRemovesItsMenuIsSafe) {
     EXPECT_EQ(layer->getChildrenCount(), 0u);
     driver.tap(Vec2(200, 100));
     EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(Menus, EnterActivatesTheDefaultItemOfTheFrontmostMenuThatCanTakeIt) {
+    auto callback = [this](Ref* sender) { fired.push_back(static_cast<Node*>(sender)->getTag()); };
+    auto* c = MenuItemSprite::create(image(40, 20), image(40, 20), callback);
+    c->setTag(3);
+    auto* front = Menu::create(c, nullptr);
+    layer->addChild(front, 20);
+    driver.frames(1);
+    driver.key(KeyCode::Enter);
+    EXPECT_TRUE(fired.empty()) << "no default item anywhere";
+
+    menu->setDefaultItem(b);
+    front->setDefaultItem(c);
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::vector<int> fired;
+    } cases[] = {
+        {"the front menu's default", [] {}, {3}},
+        {"front menu disabled: the one behind", [&] { front->setEnabled(false); }, {2}},
+        {"front menu hidden", [&] { front->setVisible(false); }, {2}},
+        {"front default item disabled", [&] { c->setEnabled(false); }, {2}},
+        {"front default item removed", [&] { front->removeChild(c, true); }, {2}},
+    };
+    for (const auto& t : cases) {
+        fired.clear();
+        front->setEnabled(true);
+        front->setVisible(true);
+        c->setEnabled(true);
+        t.set();
+        driver.key(KeyCode::Enter);
+        EXPECT_EQ(fired, t.fired) << t.name;
+    }
+    fired.clear();
+    driver.key(KeyCode::Back);
+    EXPECT_TRUE(fired.empty()) << "only Enter";
 }

@@ -336,3 +336,17 @@ TEST_F(AreaView, ShareInvitationOnlyWhenEligibleAndNotWaiting) {
         EXPECT_EQ(countCalls("share"), c.invited ? 1 : 0) << c.area << "-" << c.stage << " " << c.waitUntil;
     }
 }
+
+TEST_F(AreaView, UpAndDownScrollTheViewWithinItsLimits) {
+    openArea(1);
+    auto x = [&] { return driver().info("10000")->position.x; };
+    const float start = x();
+    driver().key(engine::KeyCode::Up);
+    EXPECT_FLOAT_EQ(x(), std::clamp(start - MapLayer::kScrollStep, 0.0f, 320.0f));
+    for (int i = 0; i < 20; ++i) driver().key(engine::KeyCode::Up);
+    EXPECT_FLOAT_EQ(x(), 0) << "stops at the end of the view";
+    driver().key(engine::KeyCode::Down);
+    EXPECT_FLOAT_EQ(x(), MapLayer::kScrollStep);
+    for (int i = 0; i < 20; ++i) driver().key(engine::KeyCode::Down);
+    EXPECT_FLOAT_EQ(x(), 320);
+}

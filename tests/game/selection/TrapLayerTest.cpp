@@ -318,3 +318,24 @@ TEST_F(Selection, ABorrowedTrapKeepsTheTrapListClosedButLetsTheFoodChange) {
     ASSERT_TRUE(tap(entry(2)));
     EXPECT_TRUE(layer->isDecideEnabled()) << "the borrowed trap stands beside the new food";
 }
+
+TEST_F(Selection, ArrowKeysTurnPagesAndEnterAnswersTheOpenPopup) {
+    world.prepareStage(1, 1, 1);
+    ASSERT_TRUE(openOn(1, 1));
+    toTraps();
+    auto& d = world.driver();
+    d.key(engine::KeyCode::Right);
+    EXPECT_EQ(layer->trapPage(), 2);
+    d.key(engine::KeyCode::Right);
+    EXPECT_EQ(layer->trapPage(), 2) << "the last page";
+    d.key(engine::KeyCode::Left);
+    EXPECT_EQ(layer->trapPage(), 1);
+
+    ASSERT_TRUE(tap(entry(3)));  // locked at level 1: the information popup
+    ASSERT_TRUE(d.find(kPopup));
+    d.key(engine::KeyCode::Right);
+    EXPECT_EQ(layer->trapPage(), 1) << "no page turns under a popup";
+    d.key(engine::KeyCode::Enter);
+    d.advance(0.3);
+    EXPECT_FALSE(d.find(kPopup)) << "Enter is the popup's OK";
+}
