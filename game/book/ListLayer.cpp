@@ -16,6 +16,7 @@
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
 #include "game/ui/OverlayOpener.h"
+#include "game/ui/PageKeys.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -111,6 +112,11 @@ bool ListLayer::init() {
         }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithKeys(
+        *this, [this](bool forward) { pageChange(forward); },
+        [this] {
+            return getChildByTag(kDetailTag) || getChildByTag(kBonusTag) || getChildByTag(kSharePopTag);
+        });
     schedule([this](float dt) { birdUpdate(dt); }, 1.0f, "birdUpdate");
     return true;
 }

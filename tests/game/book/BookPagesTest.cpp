@@ -61,6 +61,17 @@ TEST_F(BookPages, SwipesOfMoreThanAHundredPointsTurnThePage) {
     EXPECT_FALSE(driver().find(onBook("4010"))) << "no way back from page 1";
 }
 
+TEST_F(BookPages, ArrowKeysTurnPagesAsSwipesDo) {
+    settings::isFirstListView.store(true);
+    ListLayer* layer = openBook();
+    driver().key(engine::KeyCode::Left);
+    EXPECT_EQ(layer->page(), 1);
+    driver().key(engine::KeyCode::Right);
+    EXPECT_EQ(layer->page(), 2);
+    driver().key(engine::KeyCode::Left);
+    EXPECT_EQ(layer->page(), 1);
+}
+
 TEST_F(BookPages, UncaughtKindsAreBlackShadowsWithAClosedCageAndStarsShowTheRarity) {
     settings::isFirstListView.store(true);
     TextRows rows = kinds(4);
