@@ -10,6 +10,7 @@
 #include "game/options/OptionScreens.h"
 #include "game/ranking/RankingScreens.h"
 #include "game/selection/SelectionScreens.h"
+#include "game/tutorial/TutorialSeams.h"
 
 bool AppDelegate::onLaunched() {
     auto& director = engine::Director::instance();
@@ -23,6 +24,7 @@ bool AppDelegate::onLaunched() {
     installOptionScreens();
     installOverlayScreens();
     installSelectionScreens();
+    installTutorialSeams();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());
     return true;

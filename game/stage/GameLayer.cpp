@@ -304,7 +304,7 @@ void GameLayer::initFoodSet() {
     if (trapNo_ == 13 || trapNo_ == 14) foodPosChange(true);
     setFoodHate();
     if (area_ == 1 && stage_ == 3 && foodNo_ != 3 && !settings::viewHateTutorial.get()) {
-        tutorialView(47);
+        showTutorialPage(47);
         settings::viewHateTutorial.store(true);
     }
 }

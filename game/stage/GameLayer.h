@@ -194,6 +194,9 @@ public:
     // --- tutorial (GameLayerTutorial.cpp) ---
     void tutorialView(int step) override;
     void showTutorialPage(int no) override;
+    // Run right after the mission button opened the clear terms: during the first play with a trap set
+    // it removes the pointer at the button and shows page 14.
+    void clearTermsOpened();
 
     // --- head bar, menu bar and badges (GameLayerBars.cpp) ---
     static constexpr int kTitleTag = 10105;

@@ -1,6 +1,7 @@
 #include "GameDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -82,4 +83,44 @@ GameDataFolder::~GameDataFolder() {
     tzset();
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+}
+
+int GameDataFolder::number(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open((path_ + Database::kFileName).c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            value = sqlite3_column_int(stmt, 0);
+        else
+            ADD_FAILURE() << sqlite3_errmsg(db) << " [" << sql << "]";
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+void GameDataFolder::exec(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((path_ + Database::kFileName).c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+        ADD_FAILURE() << (error ? error : "") << " [" << sql << "]";
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+void prepareStage(int area, int stage, int food, int trap) {
+    Util::regStageData(area, stage);
+    if (food != 0) {
+        Util::updateStageData(area, stage, food, 2);
+        Util::regItemData(2, food);
+        Util::updateItemData(area, stage, 2, food);
+    }
+    if (trap != 0) {
+        Util::updateStageData(area, stage, trap, 1);
+        Util::regItemData(1, trap);
+        Util::updateItemData(area, stage, 1, trap);
+    }
 }

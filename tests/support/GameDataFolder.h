@@ -15,9 +15,16 @@ public:
 
     // Ends with '/'.
     const std::string& path() const { return path_; }
+    // SQL against the game database file, beside the game's own connection; a failing statement fails
+    // the test. `number` reads the first column of the first row (-1 without one).
+    int number(const std::string& sql) const;
+    void exec(const std::string& sql) const;
 
 private:
     std::string path_;
     std::string oldTimeZone_;
     bool hadTimeZone_ = false;
 };
+
+// Unlocks the stage and lays a food unit and a trap unit on it, as placed from stock (0: none).
+void prepareStage(int area, int stage, int food, int trap);

@@ -20,17 +20,7 @@ StageWorld::~StageWorld() {
 }
 
 void StageWorld::prepareStage(int area, int stage, int food, int trap) {
-    Util::regStageData(area, stage);
-    if (food != 0) {
-        Util::updateStageData(area, stage, food, 2);
-        Util::regItemData(2, food);
-        Util::updateItemData(area, stage, 2, food);
-    }
-    if (trap != 0) {
-        Util::updateStageData(area, stage, trap, 1);
-        Util::regItemData(1, trap);
-        Util::updateItemData(area, stage, 1, trap);
-    }
+    ::prepareStage(area, stage, food, trap);
 }
 
 void StageWorld::addBird(int area, int stage, int kind, int x, int y, const std::string& date,
@@ -53,29 +43,11 @@ GameLayer* StageWorld::stage() const {
 }
 
 int StageWorld::number(const std::string& sql) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open((folder_.path() + "Birds.db").c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int(stmt, 0);
-        else
-            ADD_FAILURE() << sqlite3_errmsg(db) << " [" << sql << "]";
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
+    return folder_.number(sql);
 }
 
 void StageWorld::exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder_.path() + "Birds.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        ADD_FAILURE() << error << " [" << sql << "]";
-    sqlite3_free(error);
-    sqlite3_close(db);
+    folder_.exec(sql);
 }
 
 std::string secondsAgo(double seconds) {
