@@ -194,9 +194,9 @@ public:
     // --- tutorial (GameLayerTutorial.cpp) ---
     void tutorialView(int step) override;
     void showTutorialPage(int no) override;
-    // Run right after the mission button opened the clear terms: during the first play with a trap set
-    // it removes the pointer at the button and shows page 14.
-    void clearTermsOpened();
+    // The head bar's mission button: the clear terms, and during the first play with a trap set the
+    // pointer at the button gives way to page 14, the way on to the first gift.
+    void pushMissionBtn();
 
     // --- head bar, menu bar and badges (GameLayerBars.cpp) ---
     static constexpr int kTitleTag = 10105;

@@ -60,7 +60,7 @@ void GameLayer::setHeadObj() {
     addChild(text, kHeadTextZ, kTitleTextTag);
 
     addHeadButton("icon_time.png", 297, kClockMenuTag, kClockItemTag, &GameLayer::popTimeTravel);
-    addHeadButton("icon_mission.png", 252, kMissionMenuTag, kMissionItemTag, &GameLayer::popClearTerms);
+    addHeadButton("icon_mission.png", 252, kMissionMenuTag, kMissionItemTag, &GameLayer::pushMissionBtn);
     if (settings::clearArea_no.get() > 1) {
         addHeadButton("icon_pelet.png", 207, kPeletMenuTag, kPeletItemTag, &GameLayer::popPeletSelect);
     }

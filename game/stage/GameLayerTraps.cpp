@@ -88,7 +88,7 @@ void GameLayer::doHelpCheck() {
     trapNo_ = helpTrap;
     Util::updateStageData(area_, stage_, helpTrap, 1);
     helpTrapPending_ = true;
-    tutorialView(helpTrap >= 13 && helpTrap <= 16 ? 33 : 32);
+    showTutorialPage(helpTrap >= 13 && helpTrap <= 16 ? 33 : 32);
 }
 
 void GameLayer::helpTrapSet() {

@@ -5,9 +5,6 @@
 
 namespace {
 
-constexpr int kModalTag = 994;
-constexpr int kPointerTag = 888;
-
 bool laysAPointer(int step) {
     return (step >= 11 && step <= 14) || step == 48 || step == 49;
 }
@@ -61,8 +58,8 @@ void GameLayer::showTutorialPage(int no) {
     TutorialLayer::open(*this)->viewStep_1(no);
 }
 
-void GameLayer::clearTermsOpened() {
-    // The first play goes on from the mission button to the sand hourglass gift of page 15.
+void GameLayer::pushMissionBtn() {
+    popClearTerms();
     if (settings::step_no.get() != 1 || trapNo_ == 0) return;
     removeChildByTag(kPointerTag);
     showTutorialPage(14);

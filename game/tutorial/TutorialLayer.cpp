@@ -108,7 +108,8 @@ void TutorialLayer::viewStep_1(int no) {
 void TutorialLayer::routeNext(engine::MenuItem* button, int no) {
     GameSound::playEffect(GameSound::kButton);
     button->setEnabled(false);
-    if (engine::Node* hint = getChildByTag(kPanelTag)->getChildByTag(kTapHintTag)) pulseButton(hint, kHintPop, kHintSquash);
+    if (engine::Node* hint = getChildByTag(kPanelTag)->getChildByTag(kTapHintTag))
+        pulseButton(hint, kHintPop, kHintSquash);
     runAction(engine::Sequence::create(engine::DelayTime::create(kRouteDelay),
                                        engine::CallFunc::create([this, button, no] {
                                            button->setEnabled(true);

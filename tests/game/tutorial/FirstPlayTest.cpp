@@ -106,6 +106,8 @@ TEST_F(FirstPlay, AreaOneThenStageOneThenGoLeadIntoTheStagePages) {
     tapPage();
     EXPECT_EQ(page(), TutorialLayer::pageText(10));
     tapPage();
-    // Step 11 is the pointer at the traps button, laid by the stage; no page is left.
+    // Step 11 is the pointer at the traps button; no page is left.
     EXPECT_EQ(overlays(), 0);
+    ASSERT_TRUE(driver().info("888"));
+    EXPECT_EQ(driver().info("888")->position, engine::Vec2(100, 130));
 }

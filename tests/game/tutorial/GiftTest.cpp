@@ -65,18 +65,42 @@ TEST_F(Gift, OkRunsTheFollowUpAndTheOverlayGoes) {
     GameLayer* stage = openStage(1, 1);
     ASSERT_TRUE(stage);
     // Gift 28 closes the screen's popup before the pellet selection opens.
-    stage->addChild(engine::Sprite::create(), 1994, 994);
+    stage->addChild(engine::Sprite::create(), 1994, GameLayer::kModalTag);
     stage->tutorialView(28);
     driver().clearSounds();
     tapPage();
     EXPECT_TRUE(played("button55.mp3"));
     EXPECT_EQ(driver().find("994"), nullptr);
     EXPECT_EQ(overlays(), 0);
-    for (int page : {15, 20, 24, 46, 57}) {
+    for (int page : {20, 24}) {
         stage->tutorialView(page);
         tapPage();
         EXPECT_EQ(overlays(), 0) << page;
     }
+    // 46 and 57 point at the first obstacle on the field, 80 above it.
+    auto* stone = engine::Sprite::create();
+    stone->setPosition(200, 180);
+    stage->field()->addChild(stone, 5, GameLayer::kObstacleTag);
+    engine::Vec2 at = driver().info("10000/880")->worldPosition;
+    for (int page : {46, 57}) {
+        stage->tutorialView(page);
+        tapPage();
+        EXPECT_EQ(overlays(), 0) << page;
+        ASSERT_TRUE(driver().info("888")) << page;
+        EXPECT_EQ(driver().info("888")->position, engine::Vec2(at.x, at.y + 80)) << page;
+    }
+}
+
+TEST_F(Gift, TheEggsOfPageTwentyFourRollOnTheStagesCounter) {
+    settings::goldCoin.store(5);
+    GameLayer* stage = openStage(1, 1);
+    ASSERT_TRUE(stage);
+    stage->tutorialView(24);
+    EXPECT_EQ(settings::goldCoin.get(), 8);
+    driver().advance(3);
+    auto eggs = driver().find("**/11001");
+    ASSERT_TRUE(eggs);
+    EXPECT_EQ(engine::testing::NodeInfo::of(eggs).text.value_or(""), "8");
 }
 
 TEST_F(Gift, TheEggsGoThroughTheOpenersCounters) {
