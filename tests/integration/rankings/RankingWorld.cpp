@@ -34,6 +34,10 @@ bool RankingWorld::reachMap() {
     agreeToTerms();
     enterNickname("とりのすけ");
     driver_.advanceUntil([&] { return driver_.mainLayerType() == "MapLayer" || shownError(); }, 180);
+    // The first play's pages over the area map are read through, and the player counts as past the
+    // first play, whose pages would lie over every later map screen.
+    for (int page = 0; page < 10 && driver_.tapNode("2001/2000/3400/3401"); ++page) driver_.advance(0.6);
+    settings::step_no.store(14);
     return driver_.mainLayerType() == "MapLayer" && !shownError();
 }
 

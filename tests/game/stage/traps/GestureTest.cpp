@@ -3,6 +3,7 @@
 #include "TrapFixture.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/testing/Driver.h"
+#include "game/data/SettingsKeys.h"
 #include "game/stage/GameLayer.h"
 
 namespace {
@@ -63,6 +64,8 @@ TEST_F(TrapStage, EachTrapSpringsOnlyByItsOwnGesture) {
 TEST_F(TrapStage, TappedAndDroppedTrapsSpringOnTheirParts) {
     for (int trap : {15, 16, 19, 20}) {
         StageWorld fresh;
+        // The spring box's first-use page would swallow the tap.
+        settings::isFirstTrap6View.store(true);
         fresh.prepareStage(1, 1, 1, trap);
         GameLayer* s = fresh.open(1, 1);
         ASSERT_NE(s, nullptr);
@@ -79,6 +82,9 @@ TEST_F(TrapStage, TappedAndDroppedTrapsSpringOnTheirParts) {
 TEST_F(TrapStage, ASprungTrapNeverSpringsAgain) {
     for (int trap : {1, 5, 10, 13, 15, 17, 19}) {
         StageWorld fresh;
+        // The first-use pages of the seesaw and the spring box would swallow the gestures.
+        settings::isFirstTrap6View.store(true);
+        settings::isViewFirstTrap_5.store(true);
         fresh.prepareStage(1, 1, 1, trap);
         stage = fresh.open(1, 1);
         ASSERT_NE(stage, nullptr);
