@@ -209,6 +209,10 @@ TEST_F(Selection, PicksThatAreRefusedOrOnlyExplained) {
         c.setUp();
         ASSERT_TRUE(openOn(c.area, c.stageNo));
         world.driver().advance(0.1);
+        // The tutorial's pages over the selection (11 in the first play, 48 in the lesson, 45 and its gift
+        // on area 5) are read first.
+        for (int page = 0; page < 5 && world.driver().tapNode("2001/2000/3400/3401"); ++page)
+            world.driver().advance(0.5);
         world.exec("DELETE FROM item_data WHERE area_no=0 AND item_type=2");
         if (c.traps) toTraps();
         ASSERT_TRUE(tap(entry(c.position)));
