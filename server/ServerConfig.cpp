@@ -56,6 +56,7 @@ const IntSetting kInts[] = {
     {"shutdown_grace_seconds", 0, 3600},
     {"max_connections", 1, 1000000},
     {"listen_backlog", 1, 65535},
+    {"db_pool_size", 1, 1024},
 };
 // The settings that are not plain integers.
 const char* const kOtherKeys[] = {"partner_key", "partner_app", "event_policy"};
@@ -117,6 +118,8 @@ bool ServerConfig::apply(const std::string& key, const std::string& value, std::
             shutdownGraceSeconds = static_cast<int>(v);
         else if (key == "max_connections")
             maxConnections = static_cast<int>(v);
+        else if (key == "db_pool_size")
+            dbPoolSize = static_cast<int>(v);
         else if (key == "listen_backlog")
             listenBacklog = static_cast<int>(v);
         else

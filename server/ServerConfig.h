@@ -39,6 +39,7 @@ struct ServerConfig {
     int shutdownGraceSeconds = 10;   // shutdown_grace_seconds: after SIGTERM, then slow clients are cut
     int maxConnections = 4096;       // max_connections: more are closed at once
     int listenBacklog = 1024;        // listen_backlog (the system may cap it)
+    int dbPoolSize = 16;             // db_pool_size: PostgreSQL connections of this process
 
     // Returns nothing and fills `error` when the file cannot be read or holds a bad line.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);

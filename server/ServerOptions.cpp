@@ -36,11 +36,16 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::st
             options.host = value.substr(0, colon);
             options.port = static_cast<int>(*port);
         } else if (arg == "--db") {
+            if (value.rfind("postgresql://", 0) == 0 || value.rfind("postgres://", 0) == 0) {
+                options.dbUri = value;
+                continue;
+            }
             if (value.rfind("sqlite:", 0) != 0 || value.size() == 7) {
-                error = "--db wants sqlite:PATH";
+                error = "--db wants sqlite:PATH or postgresql://USER@HOST:PORT/DB";
                 return std::nullopt;
             }
             options.dbPath = value.substr(7);
+            options.dbUri.clear();
         } else if (arg == "--content") {
             options.contentDir = value;
         } else {
@@ -58,12 +63,17 @@ std::string ServerOptions::defaultContentDir(const std::string& exeDir) {
 }
 
 const char* ServerOptions::usage() {
-    return "usage: birds-server [--listen HOST:PORT] [--db sqlite:PATH] [--content DIR] [--config FILE]\n"
+    return "usage: birds-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--content DIR]\n"
+           "                    [--config FILE]\n"
            "                    [--version] [--help]\n"
            "\n"
            "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080); port 0 picks a free port.\n"
            "                      The first line on standard output is \"listening HOST:PORT\".\n"
            "  --db sqlite:PATH    the database file (default sqlite:birds-server.db), created when missing\n"
+           "  --db postgresql://USER@HOST:PORT/DB\n"
+           "                      a PostgreSQL database (UTF8) shared by several server processes; a socket\n"
+           "                      folder is given as postgresql://USER@/DB?host=/run/postgresql; the tables\n"
+           "                      are made when missing\n"
            "  --content DIR       content folder with manifest.csv, dl/ and dl/hd/ (default: the installed\n"
            "                      <program dir>/../share/birds-server/content, else the build's\n"
            "                      <program dir>/../content/server); without manifest.csv it is an error\n"

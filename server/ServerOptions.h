@@ -8,6 +8,7 @@ struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
     std::string dbPath = "birds-server.db";
+    std::string dbUri;       // a postgresql:// address; when set, dbPath is not used
     std::string contentDir;  // empty: defaultContentDir()
     std::string configPath;  // empty: built-in defaults
     bool help = false;

@@ -14,6 +14,7 @@
 #include "server/GameService.h"
 #include "server/HttpFrontend.h"
 #include "server/PortProbe.h"
+#include "server/PostgresStorage.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
 #include "server/ServerOptions.h"
@@ -83,10 +84,20 @@ int main(int argc, char** argv) {
     }
     // The database and its WAL hold owner key hashes: readable by the owner only.
     umask(077);
-    auto storage = SqliteStorage::open(options->dbPath);
-    if (!storage) {
-        std::fprintf(stderr, "birds-server: cannot open the database %s\n", options->dbPath.c_str());
-        return kExitFailure;
+    std::unique_ptr<Storage> storage;
+    if (options->dbUri.empty()) {
+        storage = SqliteStorage::open(options->dbPath);
+        if (!storage) {
+            std::fprintf(stderr, "birds-server: cannot open the database %s\n", options->dbPath.c_str());
+            return kExitFailure;
+        }
+    } else {
+        storage = PostgresStorage::open(options->dbUri, config.dbPoolSize, error);
+        if (!storage) {
+            // The address may hold a password: only the server's own message is shown.
+            std::fprintf(stderr, "birds-server: cannot open the PostgreSQL database: %s\n", error.c_str());
+            return kExitFailure;
+        }
     }
 
     ContentCatalog content = ContentCatalog::load(options->contentDir);

@@ -9,6 +9,7 @@
 
 #include "RawClient.h"
 #include "ServerProcess.h"
+#include "TestDatabase.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ TEST(Abuse, SigtermClosesIdleConnectionsFinishesRequestsAndCutsSlowOnes) {
 }
 
 TEST(Abuse, DatabaseFilesAreReadableByTheOwnerOnly) {
+    if (TestDatabase::onPostgres()) GTEST_SKIP() << "PostgreSQL keeps its own files";
     ServerProcess server("");
     ASSERT_TRUE(server.started());
     ASSERT_EQ(server.post("/datadl.php", "").rfind("0,1,", 0), 0u);

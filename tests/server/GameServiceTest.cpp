@@ -1,11 +1,11 @@
 // The game rules that depend on the calendar run against the service with a chosen clock and a real
-// SQLite file; the HTTP side is covered by the tests that start the binary.
+// database; the HTTP side is covered by the tests that start the binary.
 #include <gtest/gtest.h>
 
 #include "ServerProcess.h"
+#include "TestDatabase.h"
 #include "server/GameCalendar.h"
 #include "server/GameService.h"
-#include "server/SqliteStorage.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ class GameServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         writeFixtureContent(dir_.path() + "/content");
-        storage_ = SqliteStorage::open(dir_.path() + "/db.sqlite");
+        storage_ = TestDatabase::open(TestDatabase::create(dir_.path()));
         ASSERT_TRUE(storage_);
         content_ = ContentCatalog::load(dir_.path() + "/content");
         service_ = std::make_unique<GameService>(config_, *storage_, content_, [this] { return now_; });
@@ -43,7 +43,7 @@ protected:
 
     TempDir dir_;
     ServerConfig config_;
-    std::unique_ptr<SqliteStorage> storage_;
+    std::unique_ptr<Storage> storage_;
     ContentCatalog content_;
     std::unique_ptr<GameService> service_;
     std::time_t now_ = kWednesday;

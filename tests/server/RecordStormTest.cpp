@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -7,21 +6,9 @@
 #include <vector>
 
 #include "ServerProcess.h"
+#include "TestDatabase.h"
 
 namespace {
-
-int64_t scalar(const std::string& dbPath, const char* sql) {
-    sqlite3* db = nullptr;
-    int64_t value = -1;
-    if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 bool isDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -78,10 +65,11 @@ TEST(RecordStorm, ParallelUploadsFromManyOwnersLoseNothing) {
     const int total = kThreads * kOwnersPerThread * kRecordsPerOwner;
     EXPECT_EQ(acknowledged.load(), total);
     EXPECT_EQ(wrongAnswers.load(), 0);
-    EXPECT_EQ(scalar(server.dbPath(), "SELECT COUNT(*) FROM records"), total);
-    EXPECT_EQ(scalar(server.dbPath(), "SELECT COUNT(*) FROM stage_bests WHERE area_no = 1 AND stage_no = 3"),
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM records"), total);
+    EXPECT_EQ(TestDatabase::scalar(server.db(),
+                                   "SELECT COUNT(*) FROM stage_bests WHERE area_no = 1 AND stage_no = 3"),
               kThreads * kOwnersPerThread);
-    EXPECT_EQ(scalar(server.dbPath(), "SELECT SUM(sum_shipment) FROM weekly_totals"),
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT SUM(sum_shipment) FROM weekly_totals"),
               kThreads * kOwnersPerThread * (kRecordsPerOwner - 3));
 
     // The best owner leads with its best record; the list is cut at the configured 100 rows.

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestDatabase.h"
+
 TempDir::TempDir() {
     char pattern[] = "/tmp/birds-server-test-XXXXXX";
     path_ = mkdtemp(pattern) ? pattern : "";
@@ -68,6 +70,8 @@ std::string ServerProcess::keyFor(int n) {
 
 ServerProcess::ServerProcess(const std::string& configText) {
     dbPath_ = dir_.path() + "/server.db";
+    db_ = TestDatabase::create(dir_.path());
+    if (db_.empty()) return;
     std::string content = dir_.path() + "/content";
     writeFixtureContent(content);
     dir_.write("server.conf", configText);
@@ -80,8 +84,7 @@ ServerProcess::ServerProcess(const std::string& configText) {
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
-        std::string db = "sqlite:" + dbPath_;
-        execl(BIRDS_SERVER_BIN, BIRDS_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db.c_str(), "--content",
+        execl(BIRDS_SERVER_BIN, BIRDS_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", db_.c_str(), "--content",
               content.c_str(), "--config", config.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

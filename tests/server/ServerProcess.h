@@ -32,6 +32,8 @@ public:
     // A field of /proc/<pid>/status in KiB ("VmHWM", "VmRSS"), or -1.
     long memoryKiB(const std::string& field) const;
     const std::string& dbPath() const { return dbPath_; }
+    // The --db argument the server runs on (see TestDatabase).
+    const std::string& db() const { return db_; }
     // A keep-alive client for this server; one per thread.
     httplib::Client client() const;
     // POSTs a body; returns the answer body, or "<status NNN>" when the status is not 200.
@@ -48,6 +50,7 @@ private:
 
     TempDir dir_;
     std::string dbPath_;
+    std::string db_;
     pid_t pid_ = -1;
     int port_ = 0;
     int outFd_ = -1;

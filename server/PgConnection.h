@@ -1,0 +1,42 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One libpq connection with the store's statements prepared on it. A broken connection is opened
+// again (and its statements prepared again) before the next statement, so a database restart costs
+// the requests in flight, not the server.
+class PgConnection {
+public:
+    struct ResultDeleter {
+        void operator()(PGresult* r) const { PQclear(r); }
+    };
+    using Result = std::unique_ptr<PGresult, ResultDeleter>;
+    // Name and text of each prepared statement.
+    using Statements = std::vector<std::pair<std::string, std::string>>;
+
+    PgConnection(std::string uri, const Statements& statements);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    // True when the connection is up with every statement prepared, reconnecting when it is not.
+    bool ready();
+    // Runs a prepared statement with text parameters; nothing when it failed.
+    Result run(const std::string& name, const std::vector<std::string>& params);
+    // Runs plain SQL without parameters (transaction control, schema).
+    bool exec(const std::string& sql);
+    std::string lastError() const;
+
+private:
+    bool prepareAll();
+
+    std::string uri_;
+    const Statements& statements_;
+    PGconn* conn_ = nullptr;
+    bool prepared_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/PgConnection.h"
+#include "server/Storage.h"
+
+// The shared store: PostgreSQL, so several server processes can serve one game. Every write is one
+// statement or one short transaction, so concurrent processes need no lock of their own.
+class PostgresStorage : public Storage {
+public:
+    // Nothing when the database cannot be reached or its tables cannot be made.
+    static std::unique_ptr<PostgresStorage> open(const std::string& uri, int poolSize, std::string& error);
+
+    std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
+                                   const std::string& keyHash, std::time_t now) override;
+    std::optional<std::string> ownerKeyHash(int ownerNo) override;
+    bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) override;
+    std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
+                                   std::time_t now) override;
+    std::vector<RankRow> stageRanking(int area, int stage, int limit) override;
+    std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) override;
+    std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) override;
+
+private:
+    class Lease;
+    PostgresStorage(const std::string& uri, int poolSize);
+    PgConnection& acquire();
+    void release(PgConnection& connection);
+    std::vector<RankRow> rankRows(const char* statement, const std::vector<std::string>& params);
+
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::vector<std::unique_ptr<PgConnection>> connections_;
+    std::vector<PgConnection*> idle_;
+};
