@@ -86,6 +86,13 @@ bool PostgresCluster::start() {
     return running_;
 }
 
+bool PostgresCluster::restart() {
+    running_ = runAsDatabaseUser(
+        {bin_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/log", "-m", "fast", "-w", "-s", "restart"},
+        dir_ + "/log");
+    return running_;
+}
+
 PostgresCluster::~PostgresCluster() {
     if (running_)
         runAsDatabaseUser({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-s", "stop"},

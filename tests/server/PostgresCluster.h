@@ -13,6 +13,8 @@ public:
 
     // A fresh, empty database; returns its postgresql:// address, or "" on failure.
     std::string newDatabase();
+    // Stops the cluster, cutting every connection, and starts it again; true when it is back.
+    bool restart();
 
 private:
     PostgresCluster() = default;
