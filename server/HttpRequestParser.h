@@ -47,7 +47,6 @@ private:
     Stage stage_ = Stage::RequestLine;
     int error_ = 0;
     std::string line_;
-    bool lineEnded_ = false;
     size_t headerBytes_ = 0;
     size_t headerLines_ = 0;
     bool chunked_ = false;
