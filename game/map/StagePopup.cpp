@@ -70,7 +70,8 @@ StagePopup::StagePopup(MapLayer& map, const AreaStages& stages, int row, engine:
 
 std::string StagePopup::clearSentence(const std::string terms[4]) {
     std::vector<std::string> counts = words(terms[2]);
-    std::string first = counts.empty() ? "0" : counts[0];
+    // A missing count counts as 1, as the clear test reads it.
+    std::string first = counts.empty() ? "1" : counts[0];
     char text[160];
     if (terms[0] == "bird") {
         if (terms[3] == "sum") return "このステージで捕獲しよう";

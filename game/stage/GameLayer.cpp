@@ -329,6 +329,7 @@ void GameLayer::resultFinished() {
 }
 
 void GameLayer::trapRearmed() {
+    resetResultRun();
     trapSprung_ = false;
     resultPending_ = false;
     runWaitingResumeCheck();

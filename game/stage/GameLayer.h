@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
 #include "game/data/Rows.h"
+#include "game/host/AdmobDelegate.h"
 #include "game/stage/BirdKind.h"
 #include "game/ui/CounterBar.h"
 #include "game/ui/OverlayOpener.h"
@@ -32,7 +34,7 @@ class Event;
 // the field picture (tag kFieldTag) with tag i for bird i of the bird list (from 1). Bird state that
 // must outlive the screen is written to the database when it changes; opening the screen again moves
 // the birds on by the time that passed. Main thread only.
-class GameLayer : public engine::Layer, public OverlayOpener {
+class GameLayer : public engine::Layer, public OverlayOpener, public AdmobDelegate {
 public:
     static constexpr int kFieldTag = 10000;
     static constexpr int kFieldZ = -100;
@@ -169,10 +171,33 @@ public:
     void pushIsContinueBtn(engine::Ref* sender);
     void popTrapSelect();
     void pushSameTrapBtn(engine::Ref* sender);
-    void dissmissInterstitial();
+    void dissmissInterstitial() override;
     void viewShagePop();
     void pushSNSBtn(engine::Ref* sender);
     void saveScreenShot(int tag);
+    // Every charge and credit of the stage: the balances are read when stored. A charge above the
+    // feathers held stores nothing and answers false; exactly the price leaves 0.
+    bool spendFeathers(int price, float delay);
+    void addToBalance(int feathers, int eggs, float delay);
+    static constexpr int kResultPanelTag = 2100;
+    static constexpr int kMoveOnTag = 2050;
+    static constexpr int kLevelUpTag = 1650;
+    static constexpr int kSameTrapConfirmTag = 1300;
+    static constexpr int kUploadLoadingTag = 1999;
+    static constexpr int kAdCoverTag = 20000;
+    static constexpr int kShareTag = 994;
+    // The result rows' numbers (caught, feathers, eggs) on the panel.
+    static constexpr int kCaughtNumberTag = 2201;
+    static constexpr int kFeatherNumberTag = 2202;
+    static constexpr int kEggNumberTag = 2203;
+    // The feather value shown under each caught bird, on the field.
+    static constexpr int kResultValueTag = 2300;
+    // How often the settlement (step 3 on) ran since the screen opened.
+    int resultsSettled() const { return resultsSettled_; }
+    int lastCaught() const { return lastCaught_; }
+    int lastFeathers() const { return lastFeathers_; }
+    // The message handed to the host for social-app button `tag` (30021..30024).
+    std::string shareText(int tag) const;
 
     // --- obstacles: stones and grass (GameLayerObstacles.cpp) ---
     void initBlockSet();
@@ -402,6 +427,52 @@ private:
     bool helpTrapPending_ = false;
 
     // --- catch result's state ---
+    struct LevelRise {
+        int level = 0;
+        int oldLimit = 0;
+        int newLimit = 0;
+        std::string traps;
+        int oldGacha = 0;
+        int newGacha = 0;
+    };
+    void resetResultRun();
+    void resultLater(float seconds, std::function<void()> step);
+    void settleCatch();
+    void showResultRows(engine::Node* panel, int caught, int birdFeathers, int feathers, int eggs, float t);
+    float rollRow(engine::Label* label, int from, int to, float at);
+    void showStars(engine::Node* panel, const int oldRecords[3], const int newRecords[3], const int terms[3]);
+    void showNewKinds(const std::vector<int>& kinds);
+    void showClearPopup(const std::array<std::string, 4>& terms, bool lastStage);
+    void openStageRanking();
+    void showLevelUp(const LevelRise& rise);
+    void nextFollowUp();
+    void showMoveOn(engine::Node* panel);
+    void startUpload(const std::array<int, 5>& values);
+    void finishResultIfDone();
+    void pauseBirdSprites(bool paused);
+    void removeResultBirds();
+    void openTrapChoice();
+    void confirmSameTrap(engine::Node* choice);
+    void rearmSameTrap();
+    bool trapUnitInStock() const;
+    bool foodUnitInStock() const;
+    bool resultBegun_ = false;
+    bool lessonShown_ = false;
+    bool hourglassOffered_ = false;
+    bool placementCleared_ = false;
+    bool uploadDone_ = false;
+    bool moveOnShown_ = false;
+    bool levelUpPaid_ = false;
+    int resultsSettled_ = 0;
+    int lastCaught_ = 0;
+    int lastFeathers_ = 0;
+    int laterKey_ = 0;
+    std::vector<int> heldTags_;
+    std::vector<std::function<void()>> followUps_;
+    engine::Node* resultLayer_ = nullptr;
+    std::weak_ptr<void> resultLayerLife_;
+    engine::Node* share_ = nullptr;
+    std::weak_ptr<void> shareLife_;
 
     // --- obstacles' state ---
 

@@ -37,7 +37,7 @@ TEST_F(TrapStage, ScenarioPullsTheTriggerAndTheBasketFalls) {
              << "wait 0.6\n"
              << "screenshot " << shots << "trap01-after-check.png\n"
              << "wait 3\n"
-             << "expect-sql \"SELECT trap_no FROM stage_data WHERE area_no=1 AND stage_no=1\" 1\n";
+             << "expect-sql \"SELECT trap_no FROM stage_data WHERE area_no=1 AND stage_no=1\" 0\n";
     settings::area_no.store(1);
     settings::stage_no.store(1);
     StageProgram program(world.path());
