@@ -14,6 +14,8 @@
 ResultTest::ResultTest() {
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
     settings::isTreeFailView.store(true);
+    // The first failure's page would cover the popups these tests tap.
+    settings::isFirstFailView.store(true);
     HostCommands::install();
     StageSeams::instance().openTrapSelection = [this](GameLayer&, bool fromAfterCatch) -> engine::Node* {
         calls.push_back(fromAfterCatch ? "trap selection after catch" : "trap selection");

@@ -10,7 +10,7 @@
 class GameLayer;
 
 // A stage with food and a trap laid and birds stored just now; the tree-fail lesson already seen (it
-// would hand over to the hourglass popup of a later part). Birds are caught by marking their sprites
+// would hand over to the hourglass popup of a later part), and the first failure's page too. Birds are caught by marking their sprites
 // held and the result is entered as the releases enter it. The log is captured; the trap selection
 // opener records its calls.
 class ResultTest : public StageTest {

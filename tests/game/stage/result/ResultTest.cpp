@@ -22,6 +22,7 @@ TEST_F(ResultTest, NothingCaughtFailsCountsUpToFourAndStillPicksUpObjects) {
     Util::insertObjData(2, 1, 1, 200, 160, 10, 1, 0);
     settings::silverCoin.store(2000);
     settings::failCount.store(3);
+    settings::isFirstFailView.store(false);
     openWith({{1, kAtFood}, {2, {60, 300}}});
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(stage->groundObjectCount(1), 1);
@@ -32,6 +33,7 @@ TEST_F(ResultTest, NothingCaughtFailsCountsUpToFourAndStillPicksUpObjects) {
     EXPECT_EQ(stage->groundObjectCount(1) + stage->groundObjectCount(2), 0);
     EXPECT_EQ(settings::failCount.get(), 4);
     EXPECT_TRUE(settings::isFirstFailView.get());
+    EXPECT_EQ(world.driver().findAll("2001").size(), 1u);
     EXPECT_EQ(settings::silverCoin.get(), 2001);
     EXPECT_EQ(settings::goldCoin.get(), 1);
     EXPECT_EQ(text("1290/2100/2201"), "0");
