@@ -50,6 +50,8 @@ inline const TextSetting checkkey{"checkkey"};
 inline const TextSetting lastEventRegDate{"lastEventRegDate"};
 inline const TextSetting lastGachaDate{"lastGachaDate"};
 inline const TextSetting lastShareDate{"lastShareDate"};
+// The day area 6's grass last grew back.
+inline const TextSetting lastGrassDate{"lastGrassDate"};
 
 // Booleans.
 inline const BoolSetting isSound{"isSound"};

@@ -147,6 +147,9 @@ public:
 
     // Day checks on the settings.
     static bool checkGachaStaus();
+    // Area 6's grass stands again on the first call of a later calendar day than the one stored (or
+    // when none is stored); a stored day after today (the clock set back) changes nothing.
+    static void regrowGrassOnNewDay();
     // Event area, stage and bird kind while the bird event of the day is on; empty otherwise.
     static IntRow getEventBirdInfo();
     // Told the new login-day count on the first start of a day (the analytics service).

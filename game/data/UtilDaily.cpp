@@ -18,7 +18,16 @@ void Util::setLoginCountReporter(LoginCountReporter reporter) {
     loginCountReporter = std::move(reporter);
 }
 
+void Util::regrowGrassOnNewDay() {
+    std::string today = nowDateStr();
+    std::string last = settings::lastGrassDate.get();
+    if (!last.empty() && dayNumber(last) >= dayNumber(today)) return;
+    growthGrass(6);
+    settings::lastGrassDate.store(today.substr(0, 10));
+}
+
 bool Util::checkGachaStaus() {
+    regrowGrassOnNewDay();
     bool bonus = settings::isGachaBonus.get();
     bool refresh = settings::isGachaRefresh.get();
     std::string last = settings::lastGachaDate.get();
@@ -37,7 +46,6 @@ bool Util::checkGachaStaus() {
         settings::loginCount.set(logins);
         settings::flush();
         if (loginCountReporter) loginCountReporter(logins);
-        growthGrass(6);
         return true;
     }
     return bonus;

@@ -12,12 +12,14 @@
 #include "game/data/Rows.h"
 #include "game/host/AdmobDelegate.h"
 #include "game/stage/BirdKind.h"
+#include "game/stage/ObstacleLayout.h"
 #include "game/ui/CounterBar.h"
 #include "game/ui/OverlayOpener.h"
 
 class b2World;
 class Birds;
 class ExitDialog;
+class ItemPopup;
 class TrapBodies;
 class TrapCapture;
 class TrapRelease;
@@ -475,6 +477,17 @@ private:
     std::weak_ptr<void> shareLife_;
 
     // --- obstacles' state ---
+    // Whether a touch on obstacle `index` may open its popup: nothing modal open, the obstacle standing,
+    // its removal not yet recorded, its entry usable.
+    bool obstacleOpens(int index) const;
+    void openToolPopup(int index);
+    // unitId 0: the tool was bought on the spot.
+    void breakStone(int index, int unitId, ItemPopup popup);
+    void readySickle(int unitId, ItemPopup popup);
+    void laySickle();
+    ObstacleLayout obstacleLayout_;
+    std::array<bool, ObstacleLayout::kMaxObstacles> obstacleRemoving_{};
+    float sickleLastX_ = 0;
 
     // --- stage items' state ---
 
