@@ -29,6 +29,9 @@ engine::Node* findItem(engine::Node* node, int tag) {
 
 ItemsTest::ItemsTest() {
     engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+    // Past the hammer and sickle lessons that open stage 1 of areas 5 and 6.
+    settings::isViewStep_(45).store(true);
+    settings::isViewStep_(56).store(true);
 }
 
 ItemsTest::~ItemsTest() {

@@ -79,6 +79,7 @@ TEST_F(ObstacleTest, PageFortySixComesForAnOwnedHammerOnStageOneOnly) {
         world.driver().advance(3.5);
         EXPECT_EQ(obstacle(0), nullptr);
         EXPECT_EQ(settings::isHammerDo.get(), c.page);
+        EXPECT_EQ(world.stage()->getChildByTag(GameLayer::kTutorialTag) != nullptr, c.page);
         EXPECT_EQ(settings::silverCoin.get(), c.owned ? 600 : 100);
     }
 }
@@ -223,6 +224,7 @@ TEST_F(ObstacleTest, CutGrassOnStageOneShowsPageFiftySevenOnce) {
     world.driver().advance(1.2);
     stage->doGrassCut();
     EXPECT_TRUE(settings::isGrassCut.get());
+    EXPECT_NE(stage->getChildByTag(GameLayer::kTutorialTag), nullptr) << "page 57";
     // A tap on grass being cut opens nothing.
     ASSERT_NE(obstacle(0), nullptr);
     stage->popGrassSelect(0);
