@@ -25,6 +25,7 @@ bool AppDelegate::onLaunched() {
     installOverlayScreens();
     installSelectionScreens();
     installTutorialSeams();
+    settleGachaPrizes();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());
     return true;

@@ -1,6 +1,8 @@
 #include "game/app/OverlayScreens.h"
 
 #include "game/book/ListLayer.h"
+#include "game/gacha/GachaLayer.h"
+#include "game/gacha/GachaPrizes.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"
 #include "game/shop/KakinLayer.h"
@@ -25,11 +27,17 @@ KakinLayer* shopPage(OverlayOpener& opener, bool feathersPage) {
 
 }  // namespace
 
+void settleGachaPrizes() {
+    GachaPrizes::settle(nullptr);
+}
+
 void installOverlayScreens() {
     auto& map = MapSeams::instance();
     auto& stage = StageSeams::instance();
     map.openBook = [](MapLayer& screen) -> engine::Node* { return ListLayer::create(screen, true); };
     stage.openBook = [](GameLayer& screen) -> engine::Node* { return ListLayer::create(screen, false); };
+    map.openGacha = [](MapLayer& screen) -> engine::Node* { return GachaLayer::create(screen, true); };
+    stage.openGacha = [](GameLayer& screen) -> engine::Node* { return GachaLayer::create(screen, false); };
     // The stage adds the shop itself; on the map the opener does. The open shop swallows every touch, so
     // no second one can be asked for.
     map.openShop = [](MapLayer& screen, bool feathersPage) {

@@ -43,6 +43,13 @@ inline const IntSetting lastView_map{"lastView_map"};
 inline const IntSetting area_x_pos{"area_x_pos"};
 inline const IntSetting area_y_pos{"area_y_pos"};
 inline const IntSetting gacha_level{"gacha_level"};
+// The last egg-gacha turn paid for (a running number), its draws and whether it was the free turn;
+// the turn's prizes are drawn once gacha_turns holds its number.
+inline const IntSetting gachaTurnPaid{"gachaTurnPaid"};
+inline const IntSetting gachaTurnDraws{"gachaTurnDraws"};
+inline const BoolSetting gachaTurnBonus{"gachaTurnBonus"};
+// The highest owed prize (gacha_owed id) whose feathers reached the settings file.
+inline const IntSetting gachaFeathersCredited{"gachaFeathersCredited"};
 
 // Texts.
 inline const TextSetting owner{"owner"};

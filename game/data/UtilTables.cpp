@@ -1,3 +1,4 @@
+#include "game/data/GachaOwed.h"
 #include "game/data/Query.h"
 #include "game/data/Util.h"
 
@@ -76,6 +77,7 @@ void Util::init_app() {
                             kTrapAboutSql, kFoodAboutSql, kItemDataSql, kLevelAboutSql, kGachaDataSql,
                             kPrizeAboutSql, kBlockAboutSql, kBlockDataSql, kEventDataSql})
         createTable(sql);
+    GachaOwed::ensureTables();
 }
 
 void Util::update_app() {
