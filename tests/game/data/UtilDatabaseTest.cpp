@@ -311,7 +311,7 @@ TEST_F(UtilDatabase, UnopenableFileGivesEmptyResultsWithOneLogLineEach) {
     EXPECT_EQ(Util::getTrapAbout(1), TextRow(16));
     Util::regData("2016-09-06 11:00:00", 1, 1, 1, 0, 0, 1);
     Util::init_app();
-    EXPECT_EQ(folder.takeLog().size(), 4u + 14u);
+    EXPECT_EQ(folder.takeLog().size(), 4u + 16u);
 }
 
 TEST_F(UtilDatabase, ClosingMovesToTheFileOfTheNewWritableFolder) {
