@@ -1,9 +1,13 @@
 #include "server/ContentCatalog.h"
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -69,6 +73,7 @@ std::optional<std::string> ContentCatalog::listedFilePath(bool hd, const std::st
 
 ContentCatalog ContentCatalog::load(const std::string& dir) {
     ContentCatalog catalog;
+    catalog.digests_ = std::make_shared<DigestCache>();
     catalog.dir_ = dir;
     std::ifstream manifest(dir + "/manifest.csv");
     if (!manifest) catalog.note("content: no manifest in " + dir + ", the download list is empty");
@@ -133,4 +138,58 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
     catalog.note("content: " + std::to_string(entries.size()) + " files listed, " +
                  std::to_string(catalog.eventStages_.size()) + " event stages");
     return catalog;
+}
+
+struct ContentCatalog::DigestCache {
+    struct Known {
+        long long size = 0;
+        long long mtime = 0;
+        std::string sha256;
+    };
+    std::mutex mutex;
+    std::map<std::string, Known> known;
+};
+
+std::vector<std::pair<std::string, std::string>> ContentCatalog::integrityHeaders(const std::string& path,
+                                                                                  int fd) const {
+    struct stat st {};
+    if (!digests_ || fstat(fd, &st) != 0) return {};
+    long long size = static_cast<long long>(st.st_size);
+    long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    auto answer = [&](const std::string& sha256) {
+        return std::vector<std::pair<std::string, std::string>>{{kDigestHeader, sha256},
+                                                                {kSizeHeader, std::to_string(size)}};
+    };
+    {
+        std::lock_guard<std::mutex> lock(digests_->mutex);
+        auto it = digests_->known.find(path);
+        if (it != digests_->known.end() && it->second.size == size && it->second.mtime == mtime)
+            return answer(it->second.sha256);
+    }
+    // Read through the descriptor that serves the file, in bounded pieces, without moving its offset.
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    bool ok = context && EVP_DigestInit_ex(context, EVP_sha256(), nullptr);
+    std::vector<unsigned char> piece(65536);
+    off_t offset = 0;
+    while (ok) {
+        ssize_t n = pread(fd, piece.data(), piece.size(), offset);
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        ok = EVP_DigestUpdate(context, piece.data(), static_cast<size_t>(n));
+        offset += n;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    ok = ok && offset == st.st_size && EVP_DigestFinal_ex(context, digest, &length);
+    EVP_MD_CTX_free(context);
+    if (!ok) return {};
+    static const char kHex[] = "0123456789abcdef";
+    std::string sha256;
+    for (unsigned int i = 0; i < length; ++i) {
+        sha256.push_back(kHex[digest[i] >> 4]);
+        sha256.push_back(kHex[digest[i] & 15]);
+    }
+    std::lock_guard<std::mutex> lock(digests_->mutex);
+    digests_->known[path] = {size, mtime, sha256};
+    return answer(sha256);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,14 @@ public:
 
     static bool isSafeName(const std::string& name);
 
+    // Header fields sent with each content file so that the client can tell a cut or altered body
+    // from the file: its SHA-256 (64 lower-case hex digits) and its size in bytes.
+    static constexpr const char* kDigestHeader = "X-Content-SHA256";
+    static constexpr const char* kSizeHeader = "X-Content-Size";
+    // For the open file at `path`; its digest is computed once per size and modification time. Empty
+    // when the file cannot be read. Any thread.
+    std::vector<std::pair<std::string, std::string>> integrityHeaders(const std::string& path, int fd) const;
+
     // The download list answer: "k,fileno,name,type,ver" groups joined by commas, or "0".
     const std::string& downloadList() const { return downloadList_; }
     // Stages fit for an event bird: birds come there and it is not the last stage of its area.
@@ -39,6 +48,8 @@ public:
 private:
     std::optional<std::string> filePath(bool hd, const std::string& name) const;
 
+    struct DigestCache;
+    std::shared_ptr<DigestCache> digests_;
     std::string dir_;
     std::set<std::pair<bool, std::string>> listed_;  // (in dl/hd/, name)
     std::string downloadList_ = "0";

@@ -190,6 +190,7 @@ HttpResponse HttpFrontend::serveFile(const std::string& rest) const {
     // Ranges are not served: the client never asks for them, and many of them made huge answers.
     HttpResponse response;
     response.contentType = contentTypeFor(name);
+    response.fields = content_.integrityHeaders(*path, file.get());
     response.file = std::move(file);
     response.fileBytes = static_cast<size_t>(st.st_size);
     return response;

@@ -34,6 +34,7 @@ std::string HttpResponse::head(bool keepAlive, int keepAliveSeconds) const {
     out += "Content-Length: " + std::to_string(bodyBytes()) + "\r\n";
     if (!contentType.empty()) out += "Content-Type: " + contentType + "\r\n";
     if (keepAlive) out += "Keep-Alive: timeout=" + std::to_string(keepAliveSeconds) + ", max=10000\r\n";
+    for (const auto& [name, value] : fields) out += name + ": " + value + "\r\n";
     out += "\r\n";
     return out;
 }

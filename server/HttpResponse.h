@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "server/UniqueFd.h"
 
@@ -11,6 +13,8 @@ struct HttpResponse {
     std::string body;
     UniqueFd file;
     size_t fileBytes = 0;
+    // Further header lines (names that sort after the standard ones), in order.
+    std::vector<std::pair<std::string, std::string>> fields;
 
     size_t bodyBytes() const { return file ? fileBytes : body.size(); }
     // Status line and header lines up to the blank line.

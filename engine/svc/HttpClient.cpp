@@ -34,6 +34,31 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return {};
+    size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+// One header line; a status line starts the fields of a new answer (after a redirect or a 100).
+size_t collectHeader(char* data, size_t size, size_t count, void* target) {
+    auto& headers = *static_cast<std::map<std::string, std::string>*>(target);
+    std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        headers.clear();
+    } else if (size_t colon = line.find(':'); colon != std::string::npos) {
+        headers[lowerCase(trimmed(line.substr(0, colon)))] = trimmed(line.substr(colon + 1));
+    }
+    return size * count;
+}
+
 int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
@@ -45,6 +70,11 @@ bool isUnbound(const std::weak_ptr<void>& owner) {
 }
 
 }  // namespace
+
+std::string HttpResponse::header(const std::string& name) const {
+    auto it = headers.find(lowerCase(name));
+    return it == headers.end() ? std::string() : it->second;
+}
 
 HttpClient& HttpClient::instance() {
     static HttpClient client;
@@ -162,6 +192,8 @@ void HttpClient::workerLoop() {
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->body.c_str());
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
             curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+            curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
+            curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response.headers);
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request->connectMillis);
             curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request->totalMillis);

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,11 @@ struct HttpResponse {
     long status = 0;
     std::string body;
     std::string tag;
+    // Header fields of the final answer, names in lower case; a repeated name keeps its last value.
+    std::map<std::string, std::string> headers;
+
+    // The value of a header field (name in any case), "" when absent.
+    std::string header(const std::string& name) const;
 };
 
 // POST requests transferred one after another on a worker thread; answers are queued and handed to

@@ -2,6 +2,7 @@
 
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
+#include "game/data/ContentDigests.h"
 #include "game/data/CsvText.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
@@ -13,7 +14,7 @@ struct MasterFile {
     const char* name;
     const char* table;
     void (*renew)();
-    void (*insert)(const TextRow&);
+    bool (*insert)(const TextRow&);
     bool (*probe)();
 };
 
@@ -47,7 +48,7 @@ bool MasterImport::isMasterFile(const std::string& fileName) {
     return find(fileName) != nullptr;
 }
 
-bool MasterImport::run(int fileno, const std::string& fileName) {
+bool MasterImport::run(int fileno, const std::string& fileName, bool wholeLines) {
     const MasterFile* file = find(fileName);
     if (file == nullptr) return false;
     engine::FileUtils& files = engine::FileUtils::instance();
@@ -57,11 +58,15 @@ bool MasterImport::run(int fileno, const std::string& fileName) {
         return false;
     }
     std::string text = files.getStringFromFile(path);
+    auto stat = ContentDigests::statOf(path);
     bool done = Database::instance().transaction([&] {
         file->renew();
         if (!Database::instance().tableExists(file->table)) return false;
-        for (const TextRow& row : CsvText::rows(text)) file->insert(row);
+        for (const TextRow& row : CsvText::rows(text))
+            if (!file->insert(row) && wholeLines) return false;
         DB::setisDLCheck(fileno, 1);
+        ContentDigests::record(fileno, {ContentDigests::sha256Hex(text), static_cast<long long>(text.size()),
+                                        stat ? stat->stamp : ""});
         return true;
     });
     if (!done) engine::log("master: import of %s failed, table kept", fileName.c_str());

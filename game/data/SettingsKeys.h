@@ -106,6 +106,11 @@ inline const BoolSetting isFirstListView{"isFirstListView"};
 inline const BoolSetting isFirstGachaView{"isFirstGachaView"};
 inline const BoolSetting isFirstGachaResultView{"isFirstGachaResultView"};
 
+// Keys of the content download's repair: the last visit ended with content that failed its checks,
+// and the day ("YYYY-MM-DD") all content was last deleted and fetched anew.
+inline const BoolSetting dlContentFailed{"dlContentFailed"};
+inline const TextSetting dlResetDay{"dlResetDay"};
+
 // Key families formed with numbers.
 inline constexpr const char* kFailPattern = "fail_%d_%d";
 inline IntSetting fail_(int area, int stage) {

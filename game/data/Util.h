@@ -27,13 +27,14 @@ public:
     static void delBlockAbout();
 
     // Master-data rows, one CSV line each; a short line or one failing its skip rule leaves no row.
-    static void regAboutData(const TextRow& row);
-    static void regStageAbout(const TextRow& row);
-    static void regTrapAbout(const TextRow& row);
-    static void regFoodAbout(const TextRow& row);
-    static void regLevelAbout(const TextRow& row);
-    static void regPrizeAbout(const TextRow& row);
-    static void regBlockAbout(const TextRow& row);
+    // False for a short line that is not blank: the file it came from is not whole.
+    static bool regAboutData(const TextRow& row);
+    static bool regStageAbout(const TextRow& row);
+    static bool regTrapAbout(const TextRow& row);
+    static bool regFoodAbout(const TextRow& row);
+    static bool regLevelAbout(const TextRow& row);
+    static bool regPrizeAbout(const TextRow& row);
+    static bool regBlockAbout(const TextRow& row);
 
     // Birds.
     static void regData(const std::string& arrival, int type, int area_no, int stage_no, int pos_x, int pos_y,

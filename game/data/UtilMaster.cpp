@@ -23,15 +23,21 @@ struct RowImport {
     Field skipWhenEmpty;
 };
 
-void insertRow(const RowImport& import, const TextRow& row) {
+bool isBlank(const TextRow& row) {
+    for (const std::string& field : row)
+        if (field.find_first_not_of(" \t\r\n") != std::string::npos) return false;
+    return true;
+}
+
+bool insertRow(const RowImport& import, const TextRow& row) {
     if (row.size() < import.fieldCount) {
-        // A lone field is the blank tail of a file, not a broken line.
-        if (row.size() > 1)
-            engine::log("master: line of %zu fields skipped, %zu needed", row.size(), import.fieldCount);
-        return;
+        // A blank line is the tail of a file, not a broken line.
+        if (isBlank(row)) return true;
+        engine::log("master: line of %zu fields skipped, %zu needed", row.size(), import.fieldCount);
+        return false;
     }
     const std::string& key = row[import.skipWhenEmpty.index];
-    if (import.skipWhenEmpty.kind == 'i' ? Util::toInt(key) == 0 : key.empty()) return;
+    if (import.skipWhenEmpty.kind == 'i' ? Util::toInt(key) == 0 : key.empty()) return true;
     Query query(import.sql);
     for (const Field& field : import.fields) {
         const std::string& text = row[field.index];
@@ -48,6 +54,7 @@ void insertRow(const RowImport& import, const TextRow& row) {
         }
     }
     query.run();
+    return true;
 }
 
 const RowImport kBirdKinds{
@@ -147,26 +154,26 @@ TextRows readResource(const std::string& name) {
 
 }  // namespace
 
-void Util::regAboutData(const TextRow& row) {
-    insertRow(kBirdKinds, row);
+bool Util::regAboutData(const TextRow& row) {
+    return insertRow(kBirdKinds, row);
 }
-void Util::regStageAbout(const TextRow& row) {
-    insertRow(kStages, row);
+bool Util::regStageAbout(const TextRow& row) {
+    return insertRow(kStages, row);
 }
-void Util::regTrapAbout(const TextRow& row) {
-    insertRow(kTraps, row);
+bool Util::regTrapAbout(const TextRow& row) {
+    return insertRow(kTraps, row);
 }
-void Util::regFoodAbout(const TextRow& row) {
-    insertRow(kFoods, row);
+bool Util::regFoodAbout(const TextRow& row) {
+    return insertRow(kFoods, row);
 }
-void Util::regLevelAbout(const TextRow& row) {
-    insertRow(kLevels, row);
+bool Util::regLevelAbout(const TextRow& row) {
+    return insertRow(kLevels, row);
 }
-void Util::regPrizeAbout(const TextRow& row) {
-    insertRow(kPrizes, row);
+bool Util::regPrizeAbout(const TextRow& row) {
+    return insertRow(kPrizes, row);
 }
-void Util::regBlockAbout(const TextRow& row) {
-    insertRow(kBlocks, row);
+bool Util::regBlockAbout(const TextRow& row) {
+    return insertRow(kBlocks, row);
 }
 
 std::vector<std::string> Util::split(const std::string& text, char separator) {

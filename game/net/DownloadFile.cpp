@@ -12,11 +12,13 @@
 #include "game/data/Rand48.h"
 #include "game/data/Util.h"
 #include "game/net/ContentStore.h"
+#include "game/net/DownloadRetry.h"
 #include "game/net/IntroLayer.h"
 #include "game/net/ServerAnswers.h"
 #include "game/net/ServerRequest.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/LoadingLayer.h"
+#include "game/ui/MyErrorLayer.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ const std::pair<const char*, void (DownloadFile::*)()> kImports[] = {
     {"level.csv", &DownloadFile::updateLevelDB},      {"gacha_prize.csv", &DownloadFile::updatePrizeDB},
     {"block.csv", &DownloadFile::updateBlockDB},
 };
+
+// What the answer's header fields say the file is.
+ContentStore::Expected expectedOf(const engine::HttpResponse& response) {
+    ContentStore::Expected expected;
+    expected.sha256 = response.header("X-Content-SHA256");
+    if (auto size = ServerAnswers::strictInt(response.header("X-Content-Size")); size && *size >= 0)
+        expected.size = *size;
+    return expected;
+}
 
 void backToTitle() {
     engine::Director::instance().replaceScene(IntroLayer::createScene());
@@ -155,8 +166,27 @@ void DownloadFile::dlstart() {
             return;
         }
     }
+    finish();
+}
+
+void DownloadFile::finish() {
     removeChildByTag(kPopupTag);
-    backToTitle();
+    bool unfinished = false;
+    for (const auto& row : DB::getdlDataList(kPending))
+        if (!row.empty() && attempted_.count(Util::toInt(row[kListFileno]))) unfinished = true;
+    DownloadRetry::noteVisit(unfinished && contentFailed_);
+    if (!unfinished) {
+        backToTitle();
+        return;
+    }
+    // The player learns that the download did not finish, and its OK starts the next try.
+    showError(MyErrorLayer::kDownloadUnfinished);
+}
+
+void DownloadFile::showError(int code) {
+    auto* error = MyErrorLayer::create();
+    addChild(error, kErrorZ);
+    error->viewPopup(code, true);
 }
 
 void DownloadFile::get_downloadfile(int fileno, const std::string& filename, int filetype) {
@@ -183,10 +213,21 @@ void DownloadFile::onFile(const engine::HttpResponse& response) {
     } else {
         int fileno = Util::toInt(response.tag);
         TextRow row = DB::getdlData(fileno);
-        if (row.size() > kRowType &&
-            ContentStore::store(fileno, row[kRowName], Util::toInt(row[kRowType]), response.body)) {
-            for (const auto& [name, update] : kImports)
-                if (row[kRowName] == name) (this->*update)();
+        if (row.size() > kRowType) {
+            ContentStore::Expected expected = expectedOf(response);
+            auto outcome = ContentStore::store(fileno, row[kRowName], Util::toInt(row[kRowType]),
+                                               response.body, expected);
+            if (outcome == ContentStore::Outcome::WriteFailed) {
+                // Nothing more can be stored: the player is told, and the next try starts from the title.
+                removeChildByTag(kPopupTag);
+                showError(MyErrorLayer::kCannotSave);
+                return;
+            }
+            if (outcome == ContentStore::Outcome::Refused) contentFailed_ = true;
+            wholeLines_ = expected.sha256.empty();
+            if (outcome == ContentStore::Outcome::Stored)
+                for (const auto& [name, update] : kImports)
+                    if (row[kRowName] == name) (this->*update)();
         }
     }
     scheduleOnce([this](float) { dlstart(); }, kStepSeconds, "dlstart");
@@ -195,7 +236,7 @@ void DownloadFile::onFile(const engine::HttpResponse& response) {
 void DownloadFile::importMaster(const std::string& name) {
     for (const auto& row : DB::getdlDataList(kEveryFile)) {
         if (row.size() > kListName && row[kListName] == name) {
-            MasterImport::run(Util::toInt(row[kListFileno]), name);
+            if (!MasterImport::run(Util::toInt(row[kListFileno]), name, wholeLines_)) contentFailed_ = true;
             return;
         }
     }

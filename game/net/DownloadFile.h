@@ -24,6 +24,7 @@ public:
     static constexpr int kBarTag = 103;
     static constexpr int kBarZ = 5;
     static constexpr float kStepSeconds = 1.0f;
+    static constexpr int kErrorZ = 40000;
 
     static engine::Scene* createScene();
     static DownloadFile* create();
@@ -51,10 +52,17 @@ private:
     void onFile(const engine::HttpResponse& response);
     void importMaster(const std::string& name);
     void showCount();
+    // The visit is over: back to the title screen, or the popup first when files stayed pending.
+    void finish();
+    void showError(int code);
     engine::Node* bar() const;
 
     int total_ = 0;
     int done_ = 0;
     // File numbers asked for during this visit: a failed file waits for the next visit.
     std::set<int> attempted_;
+    // A file of this visit arrived but was not the file (as opposed to a failed transfer).
+    bool contentFailed_ = false;
+    // The file being imported came without a digest: its lines must all be whole.
+    bool wholeLines_ = false;
 };

@@ -1,6 +1,7 @@
 #include "game/net/IntroLayer.h"
 
 #include <cmath>
+#include <set>
 
 #include "engine/core/Director.h"
 #include "engine/gfx/Sprite.h"
@@ -14,6 +15,7 @@
 #include "game/map/MapLayer.h"
 #include "game/net/ContentStore.h"
 #include "game/net/DownloadFile.h"
+#include "game/net/DownloadRetry.h"
 #include "game/net/ServerAnswers.h"
 #include "game/net/ServerRequest.h"
 #include "game/ui/GameSound.h"
@@ -30,6 +32,8 @@ constexpr const char* kNoEventYet = "2016-09-06 00:00:00";
 
 // Rows of DB::getdlData: no, fileno, filename, filetype, isDL, filever.
 constexpr size_t kStoredVersion = 5;
+// Rows of DB::getdlDataList: fileno, filename, filetype, filever.
+constexpr size_t kListFileno = 0;
 
 }  // namespace
 
@@ -58,7 +62,10 @@ bool IntroLayer::init() {
 
     bool policyOk = settings::isPolicyOk.get();
     int ownerNo = settings::ownerNo.get();
-    if (settings::reload_count.get() > kMaxReloads) resetDLData();
+    if (DownloadRetry::shouldForgetAll()) {
+        resetDLData();
+        DownloadRetry::noteForgetAll();
+    }
     if (!policyOk) {
         popPolicy();
     } else if (ownerNo == 0) {
@@ -83,7 +90,13 @@ void IntroLayer::startChecks() {
     settings::flush();
     ContentStore::recheckStored();
     ContentStore::loadStoredAtlases();
-    get_downloadlist();
+    // After a download that could not finish, each new try waits longer, so a file that keeps failing
+    // does not keep the player in a loop of downloads.
+    float pause = DownloadRetry::pauseBeforeList();
+    if (pause > 0)
+        after(pause, "downloadList", &IntroLayer::get_downloadlist);
+    else
+        get_downloadlist();
 }
 
 void IntroLayer::showLoading() {
@@ -137,10 +150,18 @@ void IntroLayer::onDownloadList(const engine::HttpResponse& response) {
         showServerError(MyErrorLayer::kNoConnection, true);
         return;
     }
+    std::set<int> listed;
     for (const auto& e : *entries) {
+        listed.insert(e.fileno);
         TextRow stored = DB::getdlData(e.fileno);
         if (stored.size() <= kStoredVersion || Util::toInt(stored[kStoredVersion]) < e.ver)
             DB::regdlData(e.fileno, e.name, e.type, e.ver);
+    }
+    // The newest list is the whole of what is to be fetched: a file it no longer names would otherwise
+    // be asked for at every start. Files already stored stay where they are.
+    for (const auto& row : DB::getdlDataList(kPending)) {
+        int fileno = row.empty() ? 0 : Util::toInt(row[kListFileno]);
+        if (!listed.count(fileno)) DB::deldlData(fileno);
     }
     if (!DB::getdlDataList(kPending).empty()) {
         settings::reload_count.store(settings::reload_count.get() + 1);

@@ -36,8 +36,6 @@ public:
     static constexpr int kServerErrorZ = 40000;
     // Stored `version` from which the tables need no update.
     static constexpr int kAppVersion = 111;
-    // Start-ups in a row that ended in the content download before everything is fetched anew.
-    static constexpr int kMaxReloads = 5;
     // Device and server clocks may differ by less than this.
     static constexpr double kClockTolerance = 1800;
 

@@ -19,6 +19,12 @@ public:
     static constexpr int kDeviceClock = 101;
     static constexpr int kServerRefusal = 102;
     static constexpr int kPurchaseError = 103;
+    // Codes of the local data's repair.
+    static constexpr int kDownloadUnfinished = 104;
+    static constexpr int kCannotSave = 105;
+    static constexpr int kDatabaseRestored = 106;
+    static constexpr int kDatabaseRecreated = 107;
+    static constexpr int kSettingsRestored = 108;
 
     struct ErrorText {
         std::string title;

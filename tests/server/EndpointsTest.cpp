@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "ServerProcess.h"
+#include "server/KeyHash.h"
 
 namespace {
 
@@ -202,6 +203,9 @@ TEST_F(Endpoints, ContentFilesAreServedRawToEmptyPostsAndTraversalIsRefused) {
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200);
         EXPECT_EQ(res->body, picture);
+        // What the file is travels beside it, so that a client can tell a cut body from the file.
+        EXPECT_EQ(res->get_header_value("X-Content-SHA256"), KeyHash::sha256Hex(picture));
+        EXPECT_EQ(res->get_header_value("X-Content-Size"), std::to_string(picture.size()));
     }
     auto get = client.Get("/dl/stage.csv?5");
     ASSERT_TRUE(get);

@@ -7,6 +7,7 @@
 
 #include "DataFolder.h"
 #include "engine/svc/FileUtils.h"
+#include "game/data/ContentDigests.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/MasterImport.h"
@@ -69,6 +70,19 @@ TEST_F(MasterFiles, HeaderShortLinesAndFailedSkipRulesLeaveNoRow) {
                        "\r"));
     EXPECT_EQ(Util::getAllFoodAbout(),
               (TextRows{{"1", "ミミズ", "200", ""}, {"2", "ヒマワリ", "400", "たね/大好き"}}));
+}
+
+TEST_F(MasterFiles, AFileThatCameWithoutADigestMustHaveOnlyWholeLines) {
+    const std::string header = "no,name,price,about\r";
+    ASSERT_TRUE(import(3, "food.csv", header + "1,パン,100,ふわふわ\r"));
+    folder.write("food.csv", header + "1,ミミズ,200,にょろ\r2,ヒマ\r");
+    EXPECT_FALSE(MasterImport::run(3, "food.csv", true));
+    EXPECT_EQ(Util::getAllFoodAbout(), (TextRows{{"1", "パン", "100", "ふわふわ"}}));
+    EXPECT_EQ(DB::getdlData(3)[4], "1");
+    // Blank lines at the end are no broken lines.
+    folder.write("food.csv", header + "1,ミミズ,200,にょろ\r\r");
+    EXPECT_TRUE(MasterImport::run(3, "food.csv", true));
+    EXPECT_EQ(Util::getAllFoodAbout(), (TextRows{{"1", "ミミズ", "200", "にょろ"}}));
 }
 
 TEST_F(MasterFiles, TrapNumbersFollowTheImportedRowsNotTheFileLines) {
@@ -181,6 +195,10 @@ TEST_F(MasterFiles, KillDuringImportLeavesTheOldOrTheNewTable) {
         ASSERT_EQ(mark.size(), 2u);
         if (mark[0] == "1") {
             EXPECT_EQ(std::stoi(mark[1]), version) << "a stored mark on another version, round " << round;
+            // The digest that the start-up check compares against is the stored version's.
+            EXPECT_EQ(raw.row("SELECT sha256 FROM dl_digest WHERE fileno=9"),
+                      std::vector<std::string>{ContentDigests::sha256Hex(birdFile(version))})
+                << "round " << round;
         } else {
             ++interrupted;
         }

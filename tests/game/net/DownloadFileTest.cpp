@@ -40,16 +40,20 @@ protected:
         makeRegisteredOwner();
         launch();
     }
+    void tapErrorButton() {
+        ASSERT_TRUE(driver_.tapNode("*/650/*"));
+        driver_.advance(0.5);
+    }
     std::string counter() const {
         auto info = driver_.info("100/102");
         return info && info->text ? *info->text : "";
     }
-    // Every counter text shown until the screen is left, in order.
+    // Every counter text shown until the screen is left or shows its popup, in order.
     std::vector<std::string> countersUntilTitle() {
         std::vector<std::string> shown;
         driver_.advanceUntil(
             [&] {
-                if (driver_.mainLayerType() != "DownloadFile") return true;
+                if (driver_.mainLayerType() != "DownloadFile" || shownError()) return true;
                 // The popup goes a frame before the scene does.
                 if (!counter().empty() && (shown.empty() || shown.back() != counter()))
                     shown.push_back(counter());
@@ -74,6 +78,13 @@ TEST_F(DownloadFileTest, EachPendingFileIsTriedOncePerVisitAndTheCounterAlwaysCo
     ASSERT_TRUE(advanceUntilScene("DownloadFile", 3));
     EXPECT_EQ(settings::reload_count.get(), 1);
     EXPECT_EQ(countersUntilTitle(), (std::vector<std::string>{"0/3", "1/3", "2/3", "3/3"}));
+    // A file stayed pending: the player is told before anything is tried again.
+    ASSERT_TRUE(shownError());
+    EXPECT_EQ(shownError()->code, 104);
+    EXPECT_TRUE(shownError()->restart);
+    driver_.advance(10);
+    EXPECT_EQ(server_.bodiesOf("dl/hd/c.png").size(), 1u);
+    tapErrorButton();
     EXPECT_EQ(driver_.mainLayerType(), "IntroLayer");
 
     EXPECT_EQ(server_.bodiesOf("dl/hd/c.png").size(), 1u);
@@ -86,7 +97,7 @@ TEST_F(DownloadFileTest, EachPendingFileIsTriedOncePerVisitAndTheCounterAlwaysCo
     EXPECT_FALSE(engine::FileUtils::instance().isFileExist(dataFile("c.png")));
 
     // The next visit tries the failed file again, and only it.
-    ASSERT_TRUE(advanceUntilScene("DownloadFile", 3));
+    ASSERT_TRUE(advanceUntilScene("DownloadFile", 5));
     EXPECT_EQ(settings::reload_count.get(), 2);
     EXPECT_EQ(countersUntilTitle(), (std::vector<std::string>{"0/1", "1/1"}));
     EXPECT_EQ(server_.bodiesOf("dl/hd/c.png").size(), 2u);

@@ -80,7 +80,7 @@ std::optional<GameFixture::ShownError> GameFixture::shownError() const {
                 break;
             }
         ShownError shown;
-        for (int code : {80, 81, 82, 100, 101, 102})
+        for (int code : {80, 81, 82, 100, 101, 102, 104, 105, 106, 107, 108})
             if (MyErrorLayer::ReErrorArr(code).title == shownTitle) shown.code = code;
         if (auto* menu = popup->getChildByTag(MyErrorLayer::kMenuTag); menu && !menu->getChildren().empty())
             shown.restart = menu->getChildren().front()->getTag() != 0;

@@ -313,7 +313,7 @@ TEST_F(StartupTest, OldVersionUpdatesTheTablesOnce) {
     EXPECT_EQ(sql("SELECT count(*) FROM sqlite_master WHERE name = 'event_data'"), "0");
 }
 
-TEST_F(StartupTest, SixthReloadDeletesAllContentFirst) {
+TEST_F(StartupTest, SixthReloadDeletesAllContentFirstOnlyForDamagedContentAndOnceADay) {
     answerHealthyChecks(server_);
     openSettings();
     makeRegisteredOwner();
@@ -327,18 +327,38 @@ TEST_F(StartupTest, SixthReloadDeletesAllContentFirst) {
     ASSERT_TRUE(files.writeStringToFile("keep", root_ + "outside.txt"));
     DB::regdlData(3, "../outside.txt", 3, 1);
     settings::reload_count.store(6);
+    // Failed transfers are no reason to delete what is stored, and a reset done today is not repeated.
+    struct Case {
+        bool contentFailed;
+        std::string resetDay;
+    };
+    std::string today = Util::nowDateStr().substr(0, 10);
+    for (const Case& c : {Case{false, ""}, Case{true, today}}) {
+        settings::dlContentFailed.store(c.contentFailed);
+        settings::dlResetDay.store(c.resetDay);
+        restart();
+        EXPECT_TRUE(files.isFileExist(dataFile("level.csv"))) << c.contentFailed;
+        EXPECT_EQ(sql("SELECT count(*) FROM dl_data"), "3") << c.contentFailed;
+        EXPECT_EQ(settings::reload_count.get(), 6);
+    }
+
+    // Stored content that failed its checks six visits in a row: everything is fetched anew, once.
+    settings::dlContentFailed.store(true);
+    settings::dlResetDay.store("2016-09-06");
     restart();
     EXPECT_FALSE(files.isFileExist(dataFile("level.csv")));
     EXPECT_FALSE(files.isFileExist(dataFile("bg01_01.png")));
     EXPECT_EQ(readFile(root_ + "outside.txt"), "keep");
     EXPECT_EQ(sql("SELECT count(*) FROM dl_data"), "0");
     EXPECT_EQ(settings::reload_count.get(), 0);
+    EXPECT_EQ(settings::dlResetDay.get(), today);
     ASSERT_TRUE(settled());
     EXPECT_EQ(driver_.mainLayerType(), "MapLayer");
 }
 
 TEST_F(StartupTest, AgreeingAsARegisteredOwnerStillPreparesTheStoredContent) {
     answerHealthyChecks(server_);
+    server_.answer("datadl.php", "0,14,birds1.plist,2,1,0,29,trap.csv,3,1,0,30,gone.png,1,1");
     openSettings();
     makeRegisteredOwner();
     settings::isPolicyOk.store(false);
