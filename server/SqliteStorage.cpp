@@ -9,6 +9,7 @@ namespace {
 const char* const kSchema[] = {
     "CREATE TABLE IF NOT EXISTS owners (owner_no INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT NOT NULL,"
     " uuid TEXT NOT NULL, key_hash TEXT NOT NULL, created BIGINT NOT NULL, last_seen BIGINT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS owners_device ON owners (uuid, key_hash)",
     "CREATE TABLE IF NOT EXISTS records (record_no INTEGER PRIMARY KEY, owner_no INTEGER NOT NULL,"
     " area_no INTEGER NOT NULL, stage_no INTEGER NOT NULL, point BIGINT NOT NULL, shipment BIGINT NOT NULL,"
     " point_record BIGINT NOT NULL, shipment_record BIGINT NOT NULL, status_info INTEGER NOT NULL,"
@@ -131,6 +132,15 @@ std::optional<int> SqliteStorage::createOwner(const std::string& nickname, const
     std::lock_guard<std::mutex> lock(writerMutex_);
     Transaction tx(*writer_);
     if (!tx.began()) return std::nullopt;
+    auto& known = writer_->statement(
+        "SELECT owner_no FROM owners WHERE uuid = ? AND key_hash = ? ORDER BY owner_no LIMIT 1");
+    known.bind(1, uuid).bind(2, keyHash);
+    if (known.step()) {
+        int64_t ownerNo = known.integer(0);
+        known.reset();
+        return static_cast<int>(ownerNo);
+    }
+    if (!known.done()) return std::nullopt;
     auto& insert = writer_->statement(
         "INSERT INTO owners (nickname, uuid, key_hash, created, last_seen) VALUES (?, ?, ?, ?, ?)"
         " RETURNING owner_no");

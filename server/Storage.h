@@ -34,6 +34,8 @@ public:
 
     virtual ~Storage() = default;
 
+    // A repeated registration from the same device with the same key (a client whose answer was cut
+    // short asks again) gives the owner number it got the first time and stores nothing new.
     virtual std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
                                            const std::string& keyHash, std::time_t now) = 0;
     virtual std::optional<std::string> ownerKeyHash(int ownerNo) = 0;

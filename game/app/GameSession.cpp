@@ -10,7 +10,10 @@
 #include "engine/svc/SettingsStore.h"
 #include "game/app/ReadOnlyQuery.h"
 #include "game/data/Database.h"
+#include "game/data/DatabaseRepair.h"
+#include "game/data/SettingsKeys.h"
 #include "game/host/AppPlatform.h"
+#include "game/ui/MyErrorLayer.h"
 
 namespace {
 
@@ -57,7 +60,22 @@ bool GameSession::openServices(std::string& error) {
         return false;
     }
     AppPlatform::startHost();
+    repairDatabase();
     return true;
+}
+
+void GameSession::repairDatabase() {
+    // Before anything reads the tables: a registered owner must find them, or have them mended.
+    switch (DatabaseRepair::run(settings::ownerNo.get() != 0)) {
+        case DatabaseRepair::Outcome::Restored:
+            settings::repairNotice.store(MyErrorLayer::kDatabaseRestored);
+            break;
+        case DatabaseRepair::Outcome::Recreated:
+            settings::repairNotice.store(MyErrorLayer::kDatabaseRecreated);
+            break;
+        case DatabaseRepair::Outcome::Sound:
+            break;
+    }
 }
 
 bool GameSession::launch() {

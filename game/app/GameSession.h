@@ -29,6 +29,9 @@ public:
     bool servicesFailed() const { return servicesFailed_; }
 
 private:
+    // A damaged game database is set aside and restored or made anew; the title screen then says so.
+    void repairDatabase();
+
     std::string dataDir_;
     std::string resourceDir_;
     AppDelegate app_;

@@ -1,5 +1,7 @@
 #include "game/data/Database.h"
 
+#include <cstdio>
+
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 #include "game/data/ClockVfs.h"
@@ -87,6 +89,25 @@ bool Database::tableExists(const std::string& table) {
     bool found = sqlite3_step(lease.stmt) == SQLITE_ROW && sqlite3_column_int(lease.stmt, 0) > 0;
     release(lease);
     return found;
+}
+
+bool Database::backupTo(const std::string& path) {
+    if (!ensureOpen()) return false;
+    std::string temporary = path + ".tmp";
+    sqlite3* copy = nullptr;
+    bool done = sqlite3_open_v2(temporary.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr) == SQLITE_OK;
+    if (done) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
+        done = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        done = sqlite3_backup_finish(backup) == SQLITE_OK && done;
+    }
+    if (!done)
+        engine::log("db: backup to %s failed: %s", path.c_str(), copy ? sqlite3_errmsg(copy) : "no file");
+    sqlite3_close(copy);
+    done = done && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!done) std::remove(temporary.c_str());
+    return done;
 }
 
 void Database::close() {

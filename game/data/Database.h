@@ -29,6 +29,9 @@ public:
     // commit fails. False when nothing was committed.
     bool transaction(const std::function<bool()>& fn);
     bool tableExists(const std::string& table);
+    // An online copy of the whole database into `path` (through a temporary file renamed into place),
+    // opening the file first when needed. False, with `path` untouched, on failure.
+    bool backupTo(const std::string& path);
 
     // Finalizes every statement and closes the file; the next use opens "Birds.db" in whatever the
     // writable folder is then (restart, tests that move the folder).

@@ -110,6 +110,12 @@ inline const BoolSetting isFirstGachaResultView{"isFirstGachaResultView"};
 // and the day ("YYYY-MM-DD") all content was last deleted and fetched anew.
 inline const BoolSetting dlContentFailed{"dlContentFailed"};
 inline const TextSetting dlResetDay{"dlResetDay"};
+// The server has accepted the owner number and key at least once (false from registration until then).
+inline const BoolSetting ownerConfirmed{"ownerConfirmed"};
+// The day ("YYYY-MM-DD") of the last copy of the game database, and the code of the popup that tells
+// the player at the next title screen what the start-up repaired (0 for none).
+inline const TextSetting dbBackupDay{"dbBackupDay"};
+inline const IntSetting repairNotice{"repairNotice"};
 
 // Key families formed with numbers.
 inline constexpr const char* kFailPattern = "fail_%d_%d";

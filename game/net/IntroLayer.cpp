@@ -8,6 +8,7 @@
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Log.h"
 #include "game/data/DB.h"
+#include "game/data/DatabaseRepair.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
@@ -60,6 +61,12 @@ bool IntroLayer::init() {
         addChild(title, kTitleZ, kTitleTag);
     }
 
+    // What the start-up repaired is told once, before anything else; its OK starts the title afresh.
+    if (int notice = settings::repairNotice.get(); notice != 0) {
+        settings::repairNotice.store(0);
+        showServerError(notice, true);
+        return true;
+    }
     bool policyOk = settings::isPolicyOk.get();
     int ownerNo = settings::ownerNo.get();
     if (DownloadRetry::shouldForgetAll()) {
@@ -177,8 +184,14 @@ void IntroLayer::setAdRatio() {
 }
 
 void IntroLayer::onAdRatio(const engine::HttpResponse& response) {
+    if (response.succeeded && ServerAnswers::isRefusal(ServerAnswers::text(response.body)) &&
+        !settings::ownerConfirmed.get() && !registeredAgain_) {
+        registerAgain();
+        return;
+    }
     std::string text;
     if (!readAnswer(response, false, text)) return;
+    settings::ownerConfirmed.set(true);
     settings::adRatio.store(ServerAnswers::adRatio(text));
     after(kCheckPause, "ranking", &IntroLayer::rankingCheck);
 }
@@ -255,6 +268,8 @@ void IntroLayer::onServerTime(const engine::HttpResponse& response) {
 }
 
 void IntroLayer::openMap() {
+    // A start that reached the map leaves a copy to restore a damaged database from.
+    DatabaseRepair::backupDaily();
     closeLoading();
     settings::isStopLayer.store(false);
     GameSound::playBackgroundMusic();

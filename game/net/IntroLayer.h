@@ -74,6 +74,10 @@ private:
     void after(float seconds, const std::string& key, void (IntroLayer::*step)());
 
     void onRegistered(const engine::HttpResponse& response);
+    // The first request naming a new owner was refused: the number arrived wrong. The same nickname,
+    // device and key register again (the server gives back the same owner) and the number is replaced.
+    void registerAgain();
+    void onRegisteredAgain(const engine::HttpResponse& response);
     void onDownloadList(const engine::HttpResponse& response);
     void onAdRatio(const engine::HttpResponse& response);
     void onRankingCheck(const engine::HttpResponse& response);
@@ -84,4 +88,6 @@ private:
     std::string nickname_;
     // Made for the registration in flight; stored only with the owner number it earns.
     std::string pendingKey_;
+    // Once per title screen, so that a server that keeps refusing cannot loop it.
+    bool registeredAgain_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Audio.h"
+#include "engine/svc/Log.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"
@@ -219,6 +220,8 @@ void IntroLayer::onRegistered(const engine::HttpResponse& response) {
     settings::step_no.set(1);
     settings::isNextStep.set(true);
     settings::version.set(kAppVersion);
+    // Confirmed by the first request that names the owner: a cut-short answer is caught there.
+    settings::ownerConfirmed.set(false);
     settings::flush();
     scheduleOnce(
         [this](float) {
@@ -226,4 +229,23 @@ void IntroLayer::onRegistered(const engine::HttpResponse& response) {
             engine::Director::instance().replaceScene(SendAppInfoLayer::createScene());
         },
         kPartnerPause, "partner");
+}
+
+void IntroLayer::registerAgain() {
+    registeredAgain_ = true;
+    engine::log("owner %d refused before its first confirmation: registering again", settings::ownerNo.get());
+    ServerRequest::registOwner(settings::owner.get(), AppPlatform::getUUID(), OwnerKey::current())
+        .send(this, [this](const engine::HttpResponse& r) { onRegisteredAgain(r); });
+}
+
+void IntroLayer::onRegisteredAgain(const engine::HttpResponse& response) {
+    std::string text;
+    if (!readAnswer(response, false, text)) return;
+    auto ownerNo = ServerAnswers::ownerNo(text);
+    if (!ownerNo) {
+        showServerError(MyErrorLayer::kNoConnection, true);
+        return;
+    }
+    settings::ownerNo.store(*ownerNo);
+    setAdRatio();
 }

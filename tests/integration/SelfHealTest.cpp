@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "FaultyProxy.h"
 #include "GameFixture.h"
 #include "RealServer.h"
+#include "engine/core/Director.h"
 #include "engine/svc/FileUtils.h"
 #include "game/data/SettingsKeys.h"
 
@@ -114,8 +117,8 @@ TEST_F(SelfHealTest, CutOrWrongContentStaysPendingUntilItArrivesWhole) {
               "bird_kinds.csv,birds1.plist,birds1.png");
     EXPECT_EQ(count("SELECT count(*) FROM bird_about"), 0);
     expectUnfinishedDownloadThenHeal();
-    EXPECT_EQ(readFile(dataFile("birds1.png")), served("hd/birds1.png"));
-    EXPECT_EQ(readFile(dataFile("birds1.plist")), served("hd/birds1.plist"));
+    EXPECT_TRUE(readFile(dataFile("birds1.png")) == served("hd/birds1.png"));
+    EXPECT_TRUE(readFile(dataFile("birds1.plist")) == served("hd/birds1.plist"));
     EXPECT_EQ(count("SELECT count(*) FROM bird_about"), 32);
 }
 
@@ -132,7 +135,7 @@ TEST_F(SelfHealTest, WithoutADigestCutFilesAreCaughtByTheirShape) {
                   "filename)"),
               "birds2.png,stage.csv");
     expectUnfinishedDownloadThenHeal();
-    EXPECT_EQ(readFile(dataFile("stage.csv")), served("stage.csv"));
+    EXPECT_TRUE(readFile(dataFile("stage.csv")) == served("stage.csv"));
 }
 
 TEST_F(SelfHealTest, ALocalCopyDamagedLaterIsFetchedAgain) {
@@ -146,7 +149,82 @@ TEST_F(SelfHealTest, ALocalCopyDamagedLaterIsFetchedAgain) {
     restart();
     ASSERT_TRUE(settle());
     EXPECT_EQ(screens_, (std::vector<std::string>{"IntroLayer", "DownloadFile", "IntroLayer", "MapLayer"}));
-    EXPECT_EQ(readFile(dataFile("birds1.png")), picture);
-    EXPECT_EQ(readFile(dataFile("level.csv")), served("level.csv"));
+    EXPECT_TRUE(readFile(dataFile("birds1.png")) == picture);
+    EXPECT_TRUE(readFile(dataFile("level.csv")) == served("level.csv"));
     EXPECT_TRUE(playable());
+}
+
+TEST_F(SelfHealTest, ACutShortOwnerNumberIsReplacedByTheRightOne) {
+    // Ten owners before this one, so that its number has two digits.
+    httplib::Client other("127.0.0.1", std::atoi(server_.url().substr(server_.url().rfind(':') + 1).c_str()));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(other.Post("/owners.php",
+                               "&ownerName=other&uuid=other-" + std::to_string(i) +
+                                   "&key=" + std::string(31, static_cast<char>('0' + i)) + "a",
+                               "application/x-www-form-urlencoded"));
+    proxy_.spoil("owners.php", [](FaultyProxy::Answer& a) { a.body.resize(1); });
+    registerNewPlayer();
+    driver_.advanceUntil([&] { return driver_.mainLayerType() == "SendAppInfoLayer"; }, 20);
+    EXPECT_EQ(settings::ownerNo.get(), 1);
+    proxy_.heal("owners.php");
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(shownError()) << shownError()->code;
+    EXPECT_EQ(driver_.mainLayerType(), "MapLayer");
+    EXPECT_EQ(settings::ownerNo.get(), 11);
+    EXPECT_TRUE(settings::ownerConfirmed.get());
+    // The second registration stored no new owner.
+    auto next = other.Post("/owners.php", "&ownerName=next&uuid=next&key=" + std::string(31, 'e') + "1",
+                           "application/x-www-form-urlencoded");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body, "12");
+}
+
+TEST_F(SelfHealTest, ADamagedEmptiedOrDeletedDatabaseIsRepairedWithOnePopupAndTheSameOwner) {
+    registerNewPlayer();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(driver_.mainLayerType(), "MapLayer");
+    int ownerNo = settings::ownerNo.get();
+    std::string backup = dataFile("Birds.db.backup");
+    ASSERT_TRUE(std::filesystem::exists(backup)) << "the start that reached the map left a copy";
+    std::string copy = readFile(backup);
+
+    struct Case {
+        const char* damage;
+        bool keepBackup;
+        int popup;
+    };
+    const Case cases[] = {
+        {"garbage", true, 106},
+        {"empty", true, 106},
+        {"deleted", false, 107},
+        {"garbage", false, 107},
+    };
+    for (const Case& c : cases) {
+        session_->shutdown();
+        std::string db = dataFile("Birds.db");
+        std::string damage = c.damage;
+        if (damage == "deleted")
+            std::filesystem::remove(db);
+        else
+            std::ofstream(db, std::ios::trunc) << (damage == "garbage" ? std::string(5000, 'x') : "");
+        if (c.keepBackup)
+            std::ofstream(backup, std::ios::binary | std::ios::trunc) << copy;
+        else
+            std::filesystem::remove(backup);
+        engine::Director::instance().reset();
+        launch();
+        ASSERT_TRUE(settle()) << c.damage;
+        ASSERT_TRUE(shownError()) << c.damage;
+        EXPECT_EQ(shownError()->code, c.popup) << c.damage;
+        tapErrorButton();
+        ASSERT_TRUE(settle()) << c.damage;
+        EXPECT_FALSE(shownError()) << c.damage;
+        EXPECT_EQ(driver_.mainLayerType(), "MapLayer") << c.damage;
+        EXPECT_TRUE(playable()) << c.damage;
+        EXPECT_EQ(settings::ownerNo.get(), ownerNo) << c.damage;
+    }
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+        if (entry.path().filename().string().rfind("Birds.db.damaged-", 0) == 0) ++setAside;
+    EXPECT_GE(setAside, 1);
 }

@@ -128,3 +128,18 @@ TEST_F(GameServiceTest, EventBirdIsStableForTheDayAndOnlyOnFitStages) {
         EXPECT_TRUE(hour >= 0 && hour <= 16) << e;
     }
 }
+
+TEST_F(GameServiceTest, RegisteringAgainWithTheSameDeviceAndKeyGivesTheSameOwner) {
+    int first = registerOwner(1, "a");
+    ASSERT_GT(first, 0);
+    // A client whose answer was cut short asks again: same number, nothing new stored.
+    EXPECT_EQ(registerOwner(1, "a"), first);
+    int other = registerOwner(2, "b");
+    EXPECT_NE(other, first);
+    EXPECT_EQ(registerOwner(1, "renamed"), first);
+    // Another device with the same key is another owner.
+    int elsewhere =
+        std::atoi(call("owners.php", "&ownerName=c&uuid=v&key=" + ServerProcess::keyFor(1)).c_str());
+    EXPECT_NE(elsewhere, first);
+    EXPECT_EQ(registerOwner(3, "c"), elsewhere + 1);
+}
