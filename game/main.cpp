@@ -43,6 +43,14 @@ std::string programDir() {
     return slash == std::string::npos ? "." : exe.substr(0, slash);
 }
 
+// A fatal start-up message: on standard error, and in windowed mode also in a dialog, since a player who
+// started the game from a menu never sees standard error.
+int startupFailure(const std::string& error, bool windowed) {
+    std::fprintf(stderr, "birds: %s\n", error.c_str());
+    if (windowed) engine::DesktopWindow::showStartupError(AppDelegate::kWindowTitle, error);
+    return kExitStartup;
+}
+
 int runHeadless(GameSession& session, const std::string& scenario) {
     // A scenario never opens a browser.
     UrlOpener::setProgram("");
@@ -57,10 +65,7 @@ int runHeadless(GameSession& session, const std::string& scenario) {
 
 int runWindow(GameSession& session, const LaunchOptions& options) {
     std::string error;
-    if (!session.openServices(error)) {
-        std::fprintf(stderr, "birds: %s\n", error.c_str());
-        return kExitStartup;
-    }
+    if (!session.openServices(error)) return startupFailure(error, true);
     engine::WindowOptions window;
     window.title = AppDelegate::kWindowTitle;
     window.iconFile = options.resourceDir + "/" + AppDelegate::kWindowIcon;
@@ -107,21 +112,17 @@ int main(int argc, char** argv) {
     }
     GameConfig::configure(options->serverUrl);
     GameSession session(options->dataDir, options->resourceDir);
-    if (!session.prepare(error)) {
-        std::fprintf(stderr, "birds: %s\n", error.c_str());
-        return kExitStartup;
-    }
+    bool windowed = !options->headless;
+    if (!session.prepare(error)) return startupFailure(error, windowed);
     // Two copies on one data folder would write one database and one settings file at once.
     engine::InstanceLock lock;
     switch (lock.acquire(options->dataDir + kLockFile, error)) {
         case engine::InstanceLock::Result::Acquired:
             break;
         case engine::InstanceLock::Result::HeldElsewhere:
-            std::fprintf(stderr, "birds: the game is already running on %s\n", options->dataDir.c_str());
-            return kExitStartup;
+            return startupFailure("the game is already running on " + options->dataDir, windowed);
         case engine::InstanceLock::Result::Failed:
-            std::fprintf(stderr, "birds: %s\n", error.c_str());
-            return kExitStartup;
+            return startupFailure(error, windowed);
     }
     engine::setLogVerbose(options->verbose);
     if (!engine::openLogFile(options->dataDir + kLogFile, kLogFileBytes))

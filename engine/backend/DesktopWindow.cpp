@@ -360,4 +360,8 @@ bool DesktopWindow::showMessage(const std::string& title, const std::string& mes
            0;
 }
 
+bool DesktopWindow::showStartupError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), openWindow) == 0;
+}
+
 }  // namespace engine

@@ -48,6 +48,9 @@ public:
 
     // A small dialog over the window; false when no window is open (headless).
     static bool showMessage(const std::string& title, const std::string& message);
+    // A dialog even before any window is open, for the program's fatal start-up messages. False when
+    // there is no display to show it on.
+    static bool showStartupError(const std::string& title, const std::string& message);
 };
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/svc/SettingsStore.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -144,6 +147,10 @@ std::string formatFile(const std::map<std::string, SettingsStore::Value>& values
     return body + trailer;
 }
 
+std::string previousPath(const std::string& path) {
+    return path + ".prev";
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::instance() {
@@ -154,18 +161,26 @@ SettingsStore& SettingsStore::instance() {
 bool SettingsStore::open(const std::string& filePath) {
     path_ = filePath;
     values_.clear();
+    fileSound_ = false;
+    restoredPrevious_ = false;
     auto content = readRawFile(filePath);
-    if (!content) {
-        if (errno == ENOENT) return true;
-        log("settings: cannot read %s (%s); starting empty", filePath.c_str(), std::strerror(errno));
+    if (!content && errno == ENOENT) return true;
+    auto parsed = content ? parseFile(*content) : std::nullopt;
+    if (parsed) {
+        values_ = std::move(*parsed);
+        fileSound_ = true;
+        return true;
+    }
+    auto previous = readRawFile(previousPath(filePath));
+    auto restored = previous ? parseFile(*previous) : std::nullopt;
+    if (!restored) {
+        log("settings: %s is damaged or unreadable, and no previous generation is sound; starting empty",
+            filePath.c_str());
         return false;
     }
-    auto parsed = parseFile(*content);
-    if (!parsed) {
-        log("settings: %s is damaged; starting empty", filePath.c_str());
-        return false;
-    }
-    values_ = std::move(*parsed);
+    log("settings: %s is damaged or unreadable; the previous generation was loaded", filePath.c_str());
+    values_ = std::move(*restored);
+    restoredPrevious_ = true;
     return true;
 }
 
@@ -215,12 +230,26 @@ bool SettingsStore::flush() {
         log("settings: flush without an open file");
         return false;
     }
-    return writeFileAtomically(path_, formatFile(values_));
+    // The sound file being replaced is kept under the second name, through a temporary link renamed
+    // into place, so a crash leaves the old previous generation or the new one.
+    if (fileSound_) {
+        std::string previous = previousPath(path_);
+        std::string link = previous + ".tmp";
+        ::unlink(link.c_str());
+        if (::link(path_.c_str(), link.c_str()) != 0 || std::rename(link.c_str(), previous.c_str()) != 0) {
+            log("settings: cannot keep the previous generation (%s)", std::strerror(errno));
+            ::unlink(link.c_str());
+        }
+    }
+    if (!writeFileAtomically(path_, formatFile(values_))) return false;
+    fileSound_ = true;
+    return true;
 }
 
 void SettingsStore::close() {
     path_.clear();
     values_.clear();
+    fileSound_ = false;
 }
 
 }  // namespace engine

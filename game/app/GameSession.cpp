@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/svc/FileUtils.h"
@@ -26,6 +27,15 @@ std::string folderPath(const std::string& dir) {
     return path;
 }
 
+// A file can be made, written through and removed in the folder.
+bool canWrite(const std::string& dir) {
+    auto& files = engine::FileUtils::instance();
+    std::string probe = dir + ".birds-write-check";
+    bool written = files.writeStringToFile("ok", probe);
+    files.removeFile(probe);
+    return written;
+}
+
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -41,6 +51,12 @@ bool GameSession::prepare(std::string& error) {
         error = "cannot create the data folder " + dataDir_;
         return false;
     }
+    // Before anything is registered: a folder that cannot hold the game's data would lose it all.
+    if (!canWrite(dataDir_)) {
+        error =
+            "cannot save in the data folder " + dataDir_ + ": the disk is full or the folder is read-only";
+        return false;
+    }
     if (!isDirectory(resourceDir_)) {
         error = "no resources at " + resourceDir_ + " (build the content target or give --resources)";
         return false;
@@ -54,28 +70,40 @@ bool GameSession::openServices(std::string& error) {
     // Downloaded content overrides what the game ships with.
     files.setSearchRoots({dataDir_, resourceDir_});
     std::string settingsPath = dataDir_ + kSettingsFile;
-    if (!engine::SettingsStore::instance().open(settingsPath)) {
-        error = "the settings file " + settingsPath + " is damaged; move it away to start afresh";
-        engine::SettingsStore::instance().close();
-        return false;
+    auto& store = engine::SettingsStore::instance();
+    int notice = 0;
+    if (!store.open(settingsPath)) {
+        // Both generations are damaged: the game starts afresh, with the damaged file kept aside.
+        std::string aside = DatabaseRepair::damagedName(settingsPath);
+        if (std::rename(settingsPath.c_str(), aside.c_str()) != 0 || !store.open(settingsPath)) {
+            error = "the settings file " + settingsPath + " is damaged and cannot be moved aside";
+            store.close();
+            return false;
+        }
+        notice = MyErrorLayer::kDatabaseRecreated;
+    } else if (store.restoredPrevious()) {
+        std::rename(settingsPath.c_str(), DatabaseRepair::damagedName(settingsPath).c_str());
+        notice = MyErrorLayer::kSettingsRestored;
     }
     AppPlatform::startHost();
-    repairDatabase();
+    repairDatabase(notice);
     return true;
 }
 
-void GameSession::repairDatabase() {
+void GameSession::repairDatabase(int notice) {
     // Before anything reads the tables: a registered owner must find them, or have them mended.
     switch (DatabaseRepair::run(settings::ownerNo.get() != 0)) {
         case DatabaseRepair::Outcome::Restored:
-            settings::repairNotice.store(MyErrorLayer::kDatabaseRestored);
+            notice = MyErrorLayer::kDatabaseRestored;
             break;
         case DatabaseRepair::Outcome::Recreated:
-            settings::repairNotice.store(MyErrorLayer::kDatabaseRecreated);
+            notice = MyErrorLayer::kDatabaseRecreated;
             break;
+        case DatabaseRepair::Outcome::SetAside:
         case DatabaseRepair::Outcome::Sound:
             break;
     }
+    if (notice != 0) settings::repairNotice.store(notice);
 }
 
 bool GameSession::launch() {

@@ -14,10 +14,12 @@ public:
 
     GameSession(const std::string& dataDir, const std::string& resourceDir);
 
-    // Creates the data folder and checks that the resources are there; false with `error` filled.
+    // Creates the data folder, checks that it can be written and that the resources are there; false
+    // with `error` filled.
     bool prepare(std::string& error);
-    // Files, settings and host on the data folder; false with `error` filled (a damaged settings file
-    // is left alone rather than overwritten).
+    // Files, settings, host and the game database on the data folder. A damaged settings file falls back
+    // to its previous generation; when that is damaged too, both are kept aside and the game starts
+    // afresh. False with `error` filled when even that fails.
     bool openServices(std::string& error);
 
     bool launch() override;
@@ -29,8 +31,9 @@ public:
     bool servicesFailed() const { return servicesFailed_; }
 
 private:
-    // A damaged game database is set aside and restored or made anew; the title screen then says so.
-    void repairDatabase();
+    // A damaged game database is set aside and restored or made anew; the title screen then says so
+    // (or says `notice`, what the settings needed).
+    void repairDatabase(int notice);
 
     std::string dataDir_;
     std::string resourceDir_;

@@ -37,13 +37,12 @@ bool sound(bool registered) {
     return Query("SELECT count(*) FROM stage_data").firstInt() > 0;
 }
 
-// "YYYYMMDD-HHMMSS" of the local time now.
-std::string stamp() {
-    std::string now = Util::nowDateStr();
-    std::string out;
-    for (char c : now)
-        if (c >= '0' && c <= '9') out.push_back(c);
-    return out.size() == 14 ? out.substr(0, 8) + "-" + out.substr(8) : out;
+bool holdsOwnerRows() {
+    if (!exists(folder() + Database::kFileName)) return false;
+    bool rows = Database::instance().tableExists("stage_data") &&
+                Query("SELECT count(*) FROM stage_data").firstInt() > 0;
+    Database::instance().close();
+    return rows;
 }
 
 bool restoreBackup() {
@@ -65,15 +64,25 @@ void createAnew() {
 
 DatabaseRepair::Outcome DatabaseRepair::run(bool registered) {
     Database::instance().close();
+    if (!registered && holdsOwnerRows()) {
+        engine::log("db: %s holds the rows of an owner whose settings are gone; set aside",
+                    Database::kFileName);
+        setAside();
+        return Outcome::SetAside;
+    }
     if (sound(registered)) return Outcome::Sound;
     engine::log("db: %s is damaged or incomplete; set aside", Database::kFileName);
     setAside();
-    if (restoreBackup() && sound(registered)) {
-        engine::log("db: restored from %s", kBackupName);
-        return Outcome::Restored;
+    if (restoreBackup()) {
+        if (sound(registered)) {
+            engine::log("db: restored from %s", kBackupName);
+            return Outcome::Restored;
+        }
+        // A copy that is itself damaged is no use.
+        Database::instance().close();
+        for (const char* companion : kCompanions)
+            std::remove((folder() + Database::kFileName + companion).c_str());
     }
-    // A copy that is itself damaged is no use; it goes aside with the database.
-    setAside();
     createAnew();
     return Outcome::Recreated;
 }
@@ -81,7 +90,7 @@ DatabaseRepair::Outcome DatabaseRepair::run(bool registered) {
 void DatabaseRepair::setAside() {
     Database::instance().close();
     std::string base = folder() + Database::kFileName;
-    std::string aside = folder() + kDamagedPrefix + stamp();
+    std::string aside = damagedName(base);
     for (const char* companion : kCompanions) {
         std::string from = base + companion;
         if (exists(from) && std::rename(from.c_str(), (aside + companion).c_str()) != 0)
@@ -95,4 +104,12 @@ bool DatabaseRepair::backupDaily() {
     if (!Database::instance().backupTo(folder() + kBackupName)) return false;
     settings::dbBackupDay.store(today);
     return true;
+}
+
+std::string DatabaseRepair::damagedName(const std::string& path) {
+    std::string digits;
+    for (char c : Util::nowDateStr())
+        if (c >= '0' && c <= '9') digits.push_back(c);
+    if (digits.size() == 14) return path + ".damaged-" + digits.substr(0, 8) + "-" + digits.substr(8);
+    return path + ".damaged-" + digits;
 }

@@ -228,3 +228,49 @@ TEST_F(SelfHealTest, ADamagedEmptiedOrDeletedDatabaseIsRepairedWithOnePopupAndTh
         if (entry.path().filename().string().rfind("Birds.db.damaged-", 0) == 0) ++setAside;
     EXPECT_GE(setAside, 1);
 }
+
+TEST_F(SelfHealTest, DamagedSettingsFallBackToTheLastGoodOnesOrStartAfreshWithoutDoubledRows) {
+    registerNewPlayer();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(driver_.mainLayerType(), "MapLayer");
+    int ownerNo = settings::ownerNo.get();
+    std::string file = dataFile(GameSession::kSettingsFile);
+    auto damage = [&](const std::string& path) {
+        std::string good = readFile(path);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << good.substr(0, good.size() / 2);
+    };
+
+    session_->shutdown();
+    damage(file);
+    engine::Director::instance().reset();
+    launch();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(shownError());
+    EXPECT_EQ(shownError()->code, 108);
+    tapErrorButton();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(shownError());
+    EXPECT_EQ(driver_.mainLayerType(), "MapLayer");
+    EXPECT_EQ(settings::ownerNo.get(), ownerNo);
+    EXPECT_TRUE(playable());
+
+    // Both generations damaged: one popup, then a new start whose rows are not added to the old ones.
+    session_->shutdown();
+    damage(file);
+    damage(file + ".prev");
+    engine::Director::instance().reset();
+    launch();
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(shownError());
+    EXPECT_EQ(shownError()->code, 107);
+    tapErrorButton();
+    agreeToTerms();
+    enterNickname("とりのすけ");
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(shownError());
+    EXPECT_EQ(driver_.mainLayerType(), "MapLayer");
+    EXPECT_NE(settings::ownerNo.get(), ownerNo);
+    EXPECT_EQ(count("SELECT count(*) FROM stage_data"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM item_data"), 1);
+    EXPECT_TRUE(playable());
+}

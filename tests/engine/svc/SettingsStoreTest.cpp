@@ -115,6 +115,41 @@ TEST_F(SettingsStoreTest, DamagedFileReadsEmptyAndStaysUntilNextFlush) {
     EXPECT_EQ(store.getIntegerForKey("ownerNo"), 5);
 }
 
+TEST_F(SettingsStoreTest, DamagedFileFallsBackToThePreviousGeneration) {
+    ASSERT_TRUE(store.open(path));
+    store.setIntegerForKey("ownerNo", 4711);
+    ASSERT_TRUE(store.flush());
+    store.setIntegerForKey("silverCoin", 20);
+    ASSERT_TRUE(store.flush());
+    store.close();
+    const std::string good = readFile(path);
+    EXPECT_TRUE(std::filesystem::exists(path + ".prev"));
+
+    writeFile(path, good.substr(0, good.size() / 2));
+    ASSERT_TRUE(store.open(path));
+    EXPECT_TRUE(store.restoredPrevious());
+    EXPECT_EQ(store.getIntegerForKey("ownerNo"), 4711);
+    EXPECT_EQ(store.getIntegerForKey("silverCoin"), 0);
+    // The damaged file never becomes the previous generation.
+    store.setIntegerForKey("silverCoin", 30);
+    ASSERT_TRUE(store.flush());
+    store.close();
+    ASSERT_TRUE(store.open(path));
+    EXPECT_FALSE(store.restoredPrevious());
+    EXPECT_EQ(store.getIntegerForKey("silverCoin"), 30);
+    store.close();
+    writeFile(path, "garbage\n");
+    ASSERT_TRUE(store.open(path));
+    EXPECT_EQ(store.getIntegerForKey("ownerNo"), 4711);
+    store.close();
+
+    // Both damaged: an empty store, as before.
+    writeFile(path + ".prev", "garbage\n");
+    EXPECT_FALSE(store.open(path));
+    EXPECT_FALSE(store.restoredPrevious());
+    EXPECT_EQ(store.getIntegerForKey("ownerNo"), 0);
+}
+
 TEST_F(SettingsStoreTest, UnreadableFileReadsEmpty) {
     std::filesystem::create_directory(path);
     LogCapture capture;

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "TestResources.h"
@@ -12,6 +13,7 @@
 #include "engine/testing/Driver.h"
 #include "game/app/GameSession.h"
 #include "game/data/SettingsKeys.h"
+#include "game/data/Util.h"
 
 namespace {
 
@@ -80,18 +82,55 @@ TEST_F(LaunchTest, BackgroundPausesTheMusicAndForegroundResumesItFirst) {
     EXPECT_EQ(driver_.mainLayerType(), "IntroLayer");
 }
 
-TEST_F(LaunchTest, DamagedSettingsFileStopsTheLaunchAndIsLeftAlone) {
+TEST_F(LaunchTest, DamagedSettingsFallBackToTheLastGoodOnesOrStartAfreshKeptAside) {
+    std::string folder = data_.path() + "data/";
+    std::string file = folder + GameSession::kSettingsFile;
+    auto keptAside = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+                names.push_back(entry.path().string());
+        return names;
+    };
+    std::string error;
+    ASSERT_TRUE(session_->openServices(error)) << error;
+    Util::init_app();
+    Util::init_fileDL();
+    Util::regStageData(1, 1);
+    settings::ownerNo.store(12);
+    settings::silverCoin.store(300);
+    session_->shutdown();
+
+    // The last write was cut short: the generation before it is there.
     const std::string damaged = "birds-settings 1\ni ownerNo 12\n";
     data_.write("data/" + std::string(GameSession::kSettingsFile), damaged);
-    std::string error;
-    EXPECT_FALSE(session_->openServices(error));
-    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
-    EXPECT_FALSE(session_->launch());
-    EXPECT_TRUE(session_->servicesFailed());
-    engine::SettingsStore::instance().flush();
-    std::ifstream in(data_.path() + "data/" + GameSession::kSettingsFile);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, damaged);
+    ASSERT_TRUE(session_->openServices(error)) << error;
+    EXPECT_EQ(settings::ownerNo.get(), 12);
+    EXPECT_EQ(settings::repairNotice.get(), 108);
+    ASSERT_EQ(keptAside().size(), 1u);
+    std::ifstream in(keptAside().front());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), damaged);
+    session_->shutdown();
+
+    // Both generations damaged: the game starts afresh, and the owner's rows go aside with the file.
+    for (auto& entry : keptAside()) std::filesystem::remove(entry);
+    data_.write("data/" + std::string(GameSession::kSettingsFile), damaged);
+    data_.write("data/" + std::string(GameSession::kSettingsFile) + ".prev", damaged);
+    {
+        sqlite3* handle = nullptr;
+        ASSERT_EQ(sqlite3_open((folder + "Birds.db").c_str(), &handle), SQLITE_OK);
+        sqlite3_exec(handle,
+                     "CREATE TABLE stage_data (area_no INTEGER, stage_no INTEGER); INSERT INTO stage_data "
+                     "VALUES (1, 1);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(handle);
+    }
+    ASSERT_TRUE(session_->openServices(error)) << error;
+    EXPECT_EQ(settings::ownerNo.get(), 0);
+    EXPECT_EQ(settings::repairNotice.get(), 107);
+    EXPECT_FALSE(std::filesystem::exists(folder + "Birds.db")) << "a new registration starts on empty tables";
+    EXPECT_EQ(keptAside().size(), 2u) << "the settings file and the database";
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 TEST_F(LaunchTest, SqlChecksAreReadOnly) {

@@ -80,7 +80,6 @@ TEST_F(ProgramTest, ExitStatusTellsWhatWentWrong) {
     std::string good = scenario("expect-scene IntroLayer\n");
     std::string data = tmp_.path() + "data";
     std::string notAFolder = tmp_.write("plain-file", "x");
-    std::string damaged = tmp_.write("damaged/Birds.settings", "birds-settings 1\ni ownerNo");
     std::string failing = tmp_.write("failing.txt", "expect-scene MapLayer\n");
     std::string broken = tmp_.write("broken.txt", "no-such-command 1\n");
     struct Case {
@@ -103,17 +102,18 @@ TEST_F(ProgramTest, ExitStatusTellsWhatWentWrong) {
          {"--scenario", good, "--data-dir", notAFolder + "/sub", "--resources", resources_},
          3},
         {"no resources", {"--scenario", good, "--data-dir", data, "--resources", tmp_.path() + "nothing"}, 3},
-        {"damaged settings",
-         {"--scenario", good, "--data-dir", tmp_.path() + "damaged", "--resources", resources_},
+        // A folder no file can be made in, whoever runs the test.
+        {"data folder cannot be written",
+         {"--scenario", good, "--data-dir", "/proc/self/", "--resources", resources_},
          3},
     };
     for (const Case& c : cases) {
         BirdsRun run = runBirds(c.args, tmp_);
         EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.output;
     }
-    std::ifstream in(damaged);
-    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept, "birds-settings 1\ni ownerNo") << "a damaged settings file is never overwritten";
+    EXPECT_NE(runBirds({"--scenario", good, "--data-dir", "/proc/self/", "--resources", resources_}, tmp_)
+                  .output.find("the disk is full or the folder is read-only"),
+              std::string::npos);
 }
 
 // The real thing: the generated content next to the program, as `scripts/play` runs it.

@@ -186,3 +186,21 @@ TEST_F(DownloadFileTest, NothingPendingReturnsAtOnceAndUnsafeRowsAreNeverFetched
     for (const auto& r : server_.requests()) EXPECT_EQ(r.path.find("dl/"), std::string::npos) << r.path;
     EXPECT_EQ(sql("SELECT isDL FROM dl_data WHERE fileno = 9"), "0");
 }
+
+TEST_F(DownloadFileTest, AFileThatCannotBeWrittenStopsTheDownloadWithItsPopup) {
+    answerHealthyChecks(server_);
+    server_.answer("datadl.php", "0,101,a.png,1,1,0,102,b.png,1,1");
+    server_.answer("dl/hd/a.png", contentFile("dl/hd/bg01_01.png"));
+    server_.answer("dl/hd/b.png", contentFile("dl/hd/bg01_01.png"));
+    // Whoever runs the test: a folder in the file's place cannot be replaced by the file.
+    ASSERT_TRUE(engine::FileUtils::instance().createDirectory(dataFile("b.png")));
+    launchRegistered();
+    ASSERT_TRUE(advanceUntilScene("DownloadFile", 3));
+    countersUntilTitle();
+    ASSERT_TRUE(shownError());
+    EXPECT_EQ(shownError()->code, 105);
+    EXPECT_TRUE(shownError()->restart);
+    driver_.advance(10);
+    EXPECT_TRUE(server_.bodiesOf("dl/hd/a.png").empty()) << "nothing more is fetched that could not be kept";
+    EXPECT_EQ(sql("SELECT group_concat(fileno || ':' || isDL) FROM dl_data ORDER BY fileno"), "101:0,102:0");
+}

@@ -39,5 +39,6 @@ void makeRegisteredOwner(int ownerNo) {
     settings::isPolicyOk.set(true);
     settings::isSound.set(true);
     settings::version.set(111);
+    settings::ownerConfirmed.set(true);
     settings::flush();
 }

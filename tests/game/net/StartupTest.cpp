@@ -94,8 +94,9 @@ TEST_F(StartupTest, RegistrationWritesTheListedSettingsAndTheOwnerKey) {
         if (kind.size() == 1) keys.insert(name);
     EXPECT_EQ(keys, (std::set<std::string>{"isPolicyOk", "ownerNo", "ownerKey", "silverCoin", "goldCoin",
                                            "owner", "login_count", "level_no", "isSound", "isPush", "step_no",
-                                           "isNextStep", "version"}));
+                                           "isNextStep", "version", "ownerConfirmed"}));
     EXPECT_EQ(settings::ownerNo.get(), 123);
+    EXPECT_FALSE(settings::ownerConfirmed.get()) << "until the server accepts the number";
     EXPECT_EQ(settings::silverCoin.get(), 2000);
     EXPECT_EQ(settings::goldCoin.get(), 0);
     EXPECT_EQ(settings::owner.get(), "とり+鳥 1");
