@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,20 @@ protected:
         launch();
         agreeToTerms();
         enterNickname("とりのすけ");
+    }
+    // Ends the game, lets `damage` act on the data folder as nothing holds it, and starts again.
+    void relaunchAfter(const std::function<void()>& damage) {
+        session_->shutdown();
+        damage();
+        engine::Director::instance().reset();
+        launch();
+    }
+    // The popup that tells what the start-up mended, and its OK.
+    void expectNotice(int code) {
+        ASSERT_TRUE(settle());
+        ASSERT_TRUE(shownError());
+        EXPECT_EQ(shownError()->code, code);
+        tapErrorButton();
     }
     void tapErrorButton() {
         ASSERT_TRUE(driver_.tapNode("*/650/*"));
@@ -200,23 +215,20 @@ TEST_F(SelfHealTest, ADamagedEmptiedOrDeletedDatabaseIsRepairedWithOnePopupAndTh
         {"garbage", false, 107},
     };
     for (const Case& c : cases) {
-        session_->shutdown();
-        std::string db = dataFile("Birds.db");
-        std::string damage = c.damage;
-        if (damage == "deleted")
-            std::filesystem::remove(db);
-        else
-            std::ofstream(db, std::ios::trunc) << (damage == "garbage" ? std::string(5000, 'x') : "");
-        if (c.keepBackup)
-            std::ofstream(backup, std::ios::binary | std::ios::trunc) << copy;
-        else
-            std::filesystem::remove(backup);
-        engine::Director::instance().reset();
-        launch();
-        ASSERT_TRUE(settle()) << c.damage;
-        ASSERT_TRUE(shownError()) << c.damage;
-        EXPECT_EQ(shownError()->code, c.popup) << c.damage;
-        tapErrorButton();
+        SCOPED_TRACE(c.damage);
+        relaunchAfter([&] {
+            std::string db = dataFile("Birds.db");
+            std::string damage = c.damage;
+            if (damage == "deleted")
+                std::filesystem::remove(db);
+            else
+                std::ofstream(db, std::ios::trunc) << (damage == "garbage" ? std::string(5000, 'x') : "");
+            if (c.keepBackup)
+                std::ofstream(backup, std::ios::binary | std::ios::trunc) << copy;
+            else
+                std::filesystem::remove(backup);
+        });
+        expectNotice(c.popup);
         ASSERT_TRUE(settle()) << c.damage;
         EXPECT_FALSE(shownError()) << c.damage;
         EXPECT_EQ(driver_.mainLayerType(), "MapLayer") << c.damage;
@@ -240,14 +252,8 @@ TEST_F(SelfHealTest, DamagedSettingsFallBackToTheLastGoodOnesOrStartAfreshWithou
         std::ofstream(path, std::ios::binary | std::ios::trunc) << good.substr(0, good.size() / 2);
     };
 
-    session_->shutdown();
-    damage(file);
-    engine::Director::instance().reset();
-    launch();
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(shownError());
-    EXPECT_EQ(shownError()->code, 108);
-    tapErrorButton();
+    relaunchAfter([&] { damage(file); });
+    expectNotice(108);
     ASSERT_TRUE(settle());
     EXPECT_FALSE(shownError());
     EXPECT_EQ(driver_.mainLayerType(), "MapLayer");
@@ -255,15 +261,11 @@ TEST_F(SelfHealTest, DamagedSettingsFallBackToTheLastGoodOnesOrStartAfreshWithou
     EXPECT_TRUE(playable());
 
     // Both generations damaged: one popup, then a new start whose rows are not added to the old ones.
-    session_->shutdown();
-    damage(file);
-    damage(file + ".prev");
-    engine::Director::instance().reset();
-    launch();
-    ASSERT_TRUE(settle());
-    ASSERT_TRUE(shownError());
-    EXPECT_EQ(shownError()->code, 107);
-    tapErrorButton();
+    relaunchAfter([&] {
+        damage(file);
+        damage(file + ".prev");
+    });
+    expectNotice(107);
     agreeToTerms();
     enterNickname("とりのすけ");
     ASSERT_TRUE(settle());
