@@ -8,6 +8,7 @@
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Log.h"
 #include "game/data/DB.h"
+#include "game/data/Database.h"
 #include "game/data/DatabaseRepair.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -94,7 +95,10 @@ void IntroLayer::startChecks() {
         settings::version.set(kAppVersion);
     }
     settings::isStopLayer.set(true);
-    settings::flush();
+    if (!settings::flush()) {
+        showServerError(MyErrorLayer::kCannotSave, true);
+        return;
+    }
     ContentStore::recheckStored();
     ContentStore::loadStoredAtlases();
     // After a download that could not finish, each new try waits longer, so a file that keeps failing
@@ -157,18 +161,26 @@ void IntroLayer::onDownloadList(const engine::HttpResponse& response) {
         showServerError(MyErrorLayer::kNoConnection, true);
         return;
     }
-    std::set<int> listed;
-    for (const auto& e : *entries) {
-        listed.insert(e.fileno);
-        TextRow stored = DB::getdlData(e.fileno);
-        if (stored.size() <= kStoredVersion || Util::toInt(stored[kStoredVersion]) < e.ver)
-            DB::regdlData(e.fileno, e.name, e.type, e.ver);
-    }
-    // The newest list is the whole of what is to be fetched: a file it no longer names would otherwise
-    // be asked for at every start. Files already stored stay where they are.
-    for (const auto& row : DB::getdlDataList(kPending)) {
-        int fileno = row.empty() ? 0 : Util::toInt(row[kListFileno]);
-        if (!listed.count(fileno)) DB::deldlData(fileno);
+    // One step, so that a database that cannot be written is noticed instead of passed over.
+    bool stored = Database::instance().transaction([&] {
+        std::set<int> listed;
+        for (const auto& e : *entries) {
+            listed.insert(e.fileno);
+            TextRow row = DB::getdlData(e.fileno);
+            if (row.size() <= kStoredVersion || Util::toInt(row[kStoredVersion]) < e.ver)
+                DB::regdlData(e.fileno, e.name, e.type, e.ver);
+        }
+        // The newest list is the whole of what is to be fetched: a file it no longer names would
+        // otherwise be asked for at every start. Files already stored stay where they are.
+        for (const auto& row : DB::getdlDataList(kPending)) {
+            int fileno = row.empty() ? 0 : Util::toInt(row[kListFileno]);
+            if (!listed.count(fileno)) DB::deldlData(fileno);
+        }
+        return true;
+    });
+    if (!stored) {
+        showServerError(MyErrorLayer::kCannotSave, true);
+        return;
     }
     if (!DB::getdlDataList(kPending).empty()) {
         settings::reload_count.store(settings::reload_count.get() + 1);

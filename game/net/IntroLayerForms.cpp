@@ -222,7 +222,10 @@ void IntroLayer::onRegistered(const engine::HttpResponse& response) {
     settings::version.set(kAppVersion);
     // Confirmed by the first request that names the owner: a cut-short answer is caught there.
     settings::ownerConfirmed.set(false);
-    settings::flush();
+    if (!settings::flush()) {
+        showServerError(MyErrorLayer::kCannotSave, true, true);
+        return;
+    }
     scheduleOnce(
         [this](float) {
             closeLoading();
