@@ -49,6 +49,8 @@ void addTables(const std::string& dbPath, Fnv& fnv) {
         return;
     }
     for (const std::string& table : tables(db)) {
+        // What the data folder's content files are, with their modification times: no play state.
+        if (table == "dl_digest") continue;
         fnv.add(table);
         sqlite3_stmt* stmt = nullptr;
         std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
