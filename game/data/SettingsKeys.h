@@ -106,8 +106,9 @@ inline const BoolSetting isFirstListView{"isFirstListView"};
 inline const BoolSetting isFirstGachaView{"isFirstGachaView"};
 inline const BoolSetting isFirstGachaResultView{"isFirstGachaResultView"};
 
-// Keys of the content download's repair: the last visit ended with content that failed its checks,
-// and the day ("YYYY-MM-DD") all content was last deleted and fetched anew.
+// Keys of the content download's repair: the last visit left files pending, some of them because they
+// failed their checks, and the day ("YYYY-MM-DD") all content was last deleted and fetched anew.
+inline const BoolSetting dlUnfinished{"dlUnfinished"};
 inline const BoolSetting dlContentFailed{"dlContentFailed"};
 inline const TextSetting dlResetDay{"dlResetDay"};
 // The server has accepted the owner number and key at least once (false from registration until then).

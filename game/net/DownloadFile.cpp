@@ -174,7 +174,7 @@ void DownloadFile::finish() {
     bool unfinished = false;
     for (const auto& row : DB::getdlDataList(kPending))
         if (!row.empty() && attempted_.count(Util::toInt(row[kListFileno]))) unfinished = true;
-    DownloadRetry::noteVisit(unfinished && contentFailed_);
+    DownloadRetry::noteVisit(unfinished, contentFailed_);
     if (!unfinished) {
         backToTitle();
         return;
@@ -220,6 +220,7 @@ void DownloadFile::onFile(const engine::HttpResponse& response) {
             if (outcome == ContentStore::Outcome::WriteFailed) {
                 // Nothing more can be stored: the player is told, and the next try starts from the title.
                 removeChildByTag(kPopupTag);
+                DownloadRetry::noteVisit(true, false);
                 showError(MyErrorLayer::kCannotSave);
                 return;
             }

@@ -15,14 +15,16 @@ std::string today() {
 
 float DownloadRetry::pauseBeforeList() {
     int visits = settings::reload_count.get();
-    if (visits <= 0) return 0;
+    if (visits <= 0 || !settings::dlUnfinished.get()) return 0;
     float pause = kFirstPause;
     for (int i = 1; i < visits && pause < kLongestPause; ++i) pause *= 2;
     return std::min(pause, kLongestPause);
 }
 
-void DownloadRetry::noteVisit(bool contentFailed) {
-    settings::dlContentFailed.store(contentFailed);
+void DownloadRetry::noteVisit(bool unfinished, bool contentFailed) {
+    settings::dlUnfinished.set(unfinished);
+    settings::dlContentFailed.set(unfinished && contentFailed);
+    settings::flush();
 }
 
 bool DownloadRetry::shouldForgetAll() {

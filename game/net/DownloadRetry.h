@@ -9,12 +9,12 @@ public:
     static constexpr float kFirstPause = 2;
     static constexpr float kLongestPause = 60;
 
-    // Seconds to wait before the download list: none on a plain start, then doubling with every visit
-    // in a row that left files pending.
+    // Seconds to wait before the download list: none unless the last visit left files pending, then
+    // doubling with every visit in a row.
     static float pauseBeforeList();
-    // What the visit that just ended left behind: `contentFailed` when a file arrived whole but failed
-    // its checks (as opposed to transfers that failed).
-    static void noteVisit(bool contentFailed);
+    // What the visit that just ended left behind: `unfinished` when files stayed pending,
+    // `contentFailed` when one of them arrived but failed its checks (as opposed to a failed transfer).
+    static void noteVisit(bool unfinished, bool contentFailed);
     // All content is deleted only after more than kMaxReloads visits in a row, when stored content
     // failed its checks (never for network errors, which a new download cannot mend) and at most once a
     // day.

@@ -334,16 +334,21 @@ TEST_F(StartupTest, SixthReloadDeletesAllContentFirstOnlyForDamagedContentAndOnc
         std::string resetDay;
     };
     std::string today = Util::nowDateStr().substr(0, 10);
+    server_.answer("datadl.php", "0,27,level.csv,3,1,0,1,bg01_01.png,1,1");
     for (const Case& c : {Case{false, ""}, Case{true, today}}) {
+        settings::reload_count.store(6);
         settings::dlContentFailed.store(c.contentFailed);
         settings::dlResetDay.store(c.resetDay);
         restart();
         EXPECT_TRUE(files.isFileExist(dataFile("level.csv"))) << c.contentFailed;
-        EXPECT_EQ(sql("SELECT count(*) FROM dl_data"), "3") << c.contentFailed;
-        EXPECT_EQ(settings::reload_count.get(), 6);
+        EXPECT_TRUE(files.isFileExist(dataFile("bg01_01.png"))) << c.contentFailed;
+        EXPECT_EQ(sql("SELECT count(*) FROM dl_data WHERE fileno = 27"), "1") << c.contentFailed;
+        EXPECT_EQ(settings::dlResetDay.get(), c.resetDay);
     }
 
     // Stored content that failed its checks six visits in a row: everything is fetched anew, once.
+    server_.answer("datadl.php", "0");
+    settings::reload_count.store(6);
     settings::dlContentFailed.store(true);
     settings::dlResetDay.store("2016-09-06");
     restart();
