@@ -36,6 +36,9 @@ const PgConnection::Statements kStatements = {
     {"create_owner",
      "INSERT INTO owners (nickname, uuid, key_hash, created, last_seen)"
      " VALUES ($1, decode($2, 'hex'), $3, $4, $4) RETURNING owner_no"},
+    {"known_owner",
+     "SELECT owner_no FROM owners WHERE uuid = decode($1, 'hex') AND key_hash = $2 ORDER BY owner_no LIMIT "
+     "1"},
     {"owner_key", "SELECT key_hash FROM owners WHERE owner_no = $1"},
     {"rename_owner", "UPDATE owners SET nickname = $1, last_seen = $2 WHERE owner_no = $3"},
     // One statement, so the log, the best and the week's totals are stored all or nothing. A catch
@@ -150,6 +153,12 @@ std::optional<int> PostgresStorage::createOwner(const std::string& nickname, con
                                                 const std::string& keyHash, std::time_t now) {
     Lease c(*this);
     if (!c->ready() || !c->exec("BEGIN")) return std::nullopt;
+    // The same device and key asking again get the number they were given the first time.
+    if (auto known = c->run("known_owner", {hex(uuid), keyHash}); known && PQntuples(known.get()) == 1) {
+        int64_t ownerNo = integer(known.get(), 0, 0);
+        c->exec("ROLLBACK");
+        return static_cast<int>(ownerNo);
+    }
     auto r = c->run("create_owner", {nickname, hex(uuid), keyHash, std::to_string(now)});
     int64_t ownerNo = r && PQntuples(r.get()) == 1 ? integer(r.get(), 0, 0) : 0;
     if (ownerNo <= 0 || ownerNo >= kOwnerNoLimit || !c->exec("COMMIT")) {
