@@ -29,8 +29,8 @@ protected:
 
 TEST_F(SharedStorage, WeeklyPlacesAreHandedOutOnceUnderConcurrentAsksFromTwoStores) {
     constexpr long kWeek = 2900;
-    auto a = first_->createOwner("a", "u", "h", 0);
-    auto b = second_->createOwner("b", "u", "h", 0);
+    auto a = first_->createOwner("a", "u", "ha", 0);
+    auto b = second_->createOwner("b", "u", "hb", 0);
     ASSERT_TRUE(a && b);
     ASSERT_TRUE(first_->recordCatch(*a, {1, 1, 50, 2, 50, 2, 2}, kWeek, 0));
     ASSERT_TRUE(second_->recordCatch(*b, {1, 1, 70, 1, 70, 1, 2}, kWeek, 0));
@@ -55,7 +55,7 @@ TEST_F(SharedStorage, WeeklyPlacesAreHandedOutOnceUnderConcurrentAsksFromTwoStor
 // Uploads of one owner on one stage through both stores at once: the failure run and the best stay
 // exact, since each upload updates its row in one step rather than reading and writing it back.
 TEST_F(SharedStorage, ConcurrentUploadsThroughTwoStoresKeepTheFailureRunAndTheBest) {
-    auto owner = first_->createOwner("a", "u", "h", 0);
+    auto owner = first_->createOwner("a", "u", "ha", 0);
     ASSERT_TRUE(owner);
     constexpr int kThreads = 8;
     constexpr int kEach = 25;
