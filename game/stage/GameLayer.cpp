@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -34,12 +35,6 @@ namespace {
 constexpr float kVideoRequestDelay = 5;
 constexpr float kVideoWindow = 60;
 constexpr const char* kVideoWindowKey = "videoWindow";
-
-std::string pictureName(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ bool GameLayer::init() {
     readStage();
     settings::lastView_place.store(area_);
 
-    field_ = engine::Sprite::create(pictureName("bg%02d_01.png", area_));
+    field_ = engine::Sprite::create(common::formatText("bg%02d_01.png", area_));
     if (!field_) field_ = engine::Sprite::createSolid(visible, engine::Color3B(120, 160, 90));
     field_->setPosition(visible.width / 2, visible.height / 2);
     addChild(field_, kFieldZ, kFieldTag);
@@ -294,7 +289,7 @@ int GameLayer::groundObjectCount(int type) const {
 
 void GameLayer::initFoodSet() {
     field_->removeChildByTag(kFoodTag);
-    auto* food = engine::Sprite::create(pictureName("food%02d.png", foodNo_));
+    auto* food = engine::Sprite::create(common::formatText("food%02d.png", foodNo_));
     if (food) {
         food->setAnchorPoint(engine::Vec2(0.5f, 0));
         food->setPosition(160, 150);

@@ -237,7 +237,7 @@ bool run(const std::string& command) {
 
 // A test authority and two server certificates it signed: one for 127.0.0.1, one for another host.
 struct Certificates {
-    explicit Certificates(const TempDir& dir) : dir(dir) {
+    explicit Certificates(const TempDir& folder) : dir(folder) {
         std::ofstream(dir.file("local.ext")) << "subjectAltName=IP:127.0.0.1\n";
         std::ofstream(dir.file("other.ext")) << "subjectAltName=DNS:elsewhere.invalid\n";
         const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
