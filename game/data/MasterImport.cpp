@@ -1,8 +1,8 @@
 #include "game/data/MasterImport.h"
 
+#include "common/CsvTable.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
-#include "game/data/CsvText.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/Util.h"
@@ -60,7 +60,7 @@ bool MasterImport::run(int fileno, const std::string& fileName) {
     bool done = Database::instance().transaction([&] {
         file->renew();
         if (!Database::instance().tableExists(file->table)) return false;
-        for (const TextRow& row : CsvText::rows(text)) file->insert(row);
+        for (const TextRow& row : common::CsvTable::parse(text).rows) file->insert(row);
         DB::setisDLCheck(fileno, 1);
         return true;
     });

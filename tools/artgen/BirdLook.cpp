@@ -101,7 +101,7 @@ BirdLook derivedLook(const std::string& name) {
 
 std::vector<BirdLook> loadBirdLooks(const std::string& path) {
     std::vector<BirdLook> looks;
-    for (const auto& row : readCsvRows(path)) {
+    for (const auto& row : readToolTable(path)) {
         if (row.size() < 19) {
             std::fprintf(stderr, "artgen: %s: species row with %zu fields skipped\n", path.c_str(),
                          row.size());

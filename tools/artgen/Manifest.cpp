@@ -33,7 +33,7 @@ int fileTypeOf(const std::string& name) {
 
 std::vector<VersionRow> readVersionTable(const std::string& path) {
     std::vector<VersionRow> rows;
-    for (const auto& f : readCsvRows(path)) {
+    for (const auto& f : readToolTable(path)) {
         if (f.size() < 4) continue;
         VersionRow r{std::atoi(f[0].c_str()), f[1], std::atoi(f[2].c_str()), f[3]};
         if (r.fileno > 0 && !r.name.empty()) rows.push_back(r);

@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 
+#include "common/CsvTable.h"
 #include "tools/artgen/ContentData.h"
 
 std::string GeneratedContent::generate(std::string& outDir) {
@@ -20,8 +21,9 @@ std::string GeneratedContent::generate(std::string& outDir) {
     return "";
 }
 
-std::vector<std::vector<std::string>> GeneratedContent::csv(const std::string& path) {
-    return artgen::readCsvRows(path);
+std::vector<std::vector<std::string>> GeneratedContent::csv(const std::string& path, char lineEnd) {
+    auto table = common::CsvTable::read(path, lineEnd);
+    return table ? table->rows : std::vector<std::vector<std::string>>{};
 }
 
 std::string GeneratedContent::bytes(const std::string& path) {

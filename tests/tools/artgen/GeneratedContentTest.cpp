@@ -55,9 +55,9 @@ protected:
         out_ = BIRDS_CONTENT_DIR;
         if (!fs::exists(out_ + "/sizes.csv"))
             error_ = "no generated content in " + out_ + ": build the content target";
-        for (const auto& row : GeneratedContent::csv(out_ + "/sizes.csv"))
+        for (const auto& row : GeneratedContent::csv(out_ + "/sizes.csv", '\n'))
             if (row.size() == 3) sizes_[row[0]] = {std::atof(row[1].c_str()), std::atof(row[2].c_str())};
-        for (const auto& row : GeneratedContent::csv(out_ + "/locations.csv"))
+        for (const auto& row : GeneratedContent::csv(out_ + "/locations.csv", '\n'))
             if (row.size() == 2) locations_[row[0]] = row[1];
     }
     void SetUp() override { ASSERT_EQ(error_, "") << "the generator must run"; }
@@ -282,7 +282,7 @@ TEST_F(GeneratedContentTest, BirdFramesShareOneSizeAndStandOnTheBottomEdge) {
 }
 
 TEST_F(GeneratedContentTest, ManifestListsEveryServedFileOnceWithItsType) {
-    const auto rows = GeneratedContent::csv(out_ + "/server/manifest.csv");
+    const auto rows = GeneratedContent::csv(out_ + "/server/manifest.csv", '\n');
     EXPECT_EQ(GeneratedContent::lines(out_ + "/server/manifest.csv").front(), "fileno,name,type,ver");
     std::set<int> numbers;
     std::map<std::string, int> types;
@@ -319,9 +319,10 @@ TEST_F(GeneratedContentTest, ManifestListsEveryServedFileOnceWithItsType) {
 
 TEST_F(GeneratedContentTest, ServedVersionsNeverFallBelowTheCommittedTable) {
     std::map<std::string, std::pair<int, int>> committed;  // name -> fileno, ver
-    for (const auto& r : GeneratedContent::csv(std::string(BIRDS_SOURCE_DIR) + "/content/art/versions.csv"))
+    for (const auto& r :
+         GeneratedContent::csv(std::string(BIRDS_SOURCE_DIR) + "/content/art/versions.csv", '\n'))
         if (r.size() >= 4) committed[r[1]] = {std::atoi(r[0].c_str()), std::atoi(r[2].c_str())};
-    for (const auto& r : GeneratedContent::csv(out_ + "/server/manifest.csv")) {
+    for (const auto& r : GeneratedContent::csv(out_ + "/server/manifest.csv", '\n')) {
         auto it = committed.find(r[1]);
         if (it == committed.end()) continue;
         EXPECT_EQ(std::atoi(r[0].c_str()), it->second.first) << r[1] << " changed its file number";
