@@ -10,6 +10,8 @@
 
 #include "GeneratedContent.h"
 #include "common/TextFormat.h"
+#include "engine/svc/Plist.h"
+#include "tools/artgen/AtlasPacker.h"
 
 namespace fs = std::filesystem;
 
@@ -350,18 +352,40 @@ TEST_F(GeneratedContentTest, EverySoundIsAShortPlayableWave) {
 
 TEST_F(GeneratedContentTest, ParticleDefinitionsNameTexturesBesideThem) {
     for (const char* name : {"gold.plist", "silver.plist", "tairyou2.plist"}) {
-        const std::string text = GeneratedContent::bytes(out_ + "/client/particle/" + name);
-        std::smatch m;
-        ASSERT_TRUE(
-            std::regex_search(text, m, std::regex("<key>textureFileName</key>\\s*<string>([^<]+)</string>")))
-            << name;
+        const auto plist = engine::parsePlist(GeneratedContent::bytes(out_ + "/client/particle/" + name));
+        ASSERT_TRUE(plist) << name;
+        const auto* texture = plist->get("textureFileName");
+        ASSERT_TRUE(texture) << name;
         int w = 0, h = 0;
-        EXPECT_TRUE(GeneratedContent::pngSize(out_ + "/client/particle/" + m[1].str(), w, h)) << m[1];
-        for (const char* key : {"maxParticles", "emitterType", "particleLifespan", "startParticleSize",
-                                "finishColorAlpha", "blendFuncSource", "duration"})
-            EXPECT_NE(text.find(std::string("<key>") + key + "</key>"), std::string::npos)
-                << name << " " << key;
+        EXPECT_TRUE(GeneratedContent::pngSize(out_ + "/client/particle/" + texture->asString(), w, h))
+            << texture->asString();
+        for (const char* key : {"maxParticles", "emitterType", "blendFuncSource"})
+            EXPECT_TRUE(plist->get(key) && plist->get(key)->isInt()) << name << " " << key;
+        for (const char* key : {"particleLifespan", "startParticleSize", "finishColorAlpha", "duration"})
+            EXPECT_TRUE(plist->get(key) && plist->get(key)->isReal()) << name << " " << key;
     }
+}
+
+TEST_F(GeneratedContentTest, EveryPropertyListReadsBackThroughTheEngine) {
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out_)) {
+        if (e.path().extension() != ".plist") continue;
+        ++files;
+        const auto plist = engine::parsePlist(GeneratedContent::bytes(e.path().string()));
+        ASSERT_TRUE(plist && plist->isDict()) << e.path();
+    }
+    EXPECT_GE(files, 6);
+}
+
+TEST(AtlasPlist, NamesWithMarkupCharactersReadBackUnchanged) {
+    artgen::PackedAtlas atlas{64, 32, {{"a&b<c>\"d\".png", 1, 2, 30, 20}, {"plain.png", 32, 0, 8, 8}}};
+    const auto plist = engine::parsePlist(artgen::atlasPlist(atlas, "t&<.png"));
+    ASSERT_TRUE(plist);
+    const auto& frames = plist->get("frames")->asDict();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames.at("a&b<c>\"d\".png").get("frame")->asString(), "{{1,2},{30,20}}");
+    EXPECT_EQ(frames.at("plain.png").get("sourceSize")->asString(), "{8,8}");
+    EXPECT_EQ(plist->get("metadata")->get("textureFileName")->asString(), "t&<.png");
 }
 
 TEST_F(GeneratedContentTest, TheSameSourcesGiveTheSameBytes) {

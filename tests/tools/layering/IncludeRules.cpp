@@ -34,7 +34,7 @@ const std::vector<Rule>& rules() {
          {},
          {}},
         {"the server uses neither the engine nor the game", {"server/"}, {"engine/", "game/"}, {}, {}},
-        {"the tools use neither the engine nor the game", {"tools/"}, {"engine/", "game/"}, {}, {}},
+        {"the tools use only the engine's services", {"tools/"}, {"engine/", "game/"}, {"engine/svc/"}, {}},
         {"the game uses neither the server nor the tools", {"game/"}, {"server/", "tools/"}, {}, {}},
         {"the data layer includes no screen", {"game/data/"}, {"game/"}, {"game/data/"}, {}},
         {"SDL headers belong to the engine's backend and audio service",
