@@ -6,18 +6,14 @@
 #include <map>
 #include <sstream>
 
+#include "common/Fnv1a.h"
 #include "tools/artgen/ContentData.h"
 
 namespace artgen {
 
 std::string contentHash(const std::string& bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(common::fnv1a64(bytes)));
     return text;
 }
 
