@@ -416,20 +416,20 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     sickleHeld_ = false;
     panelShown_ = false;
     touchStartX_ = 0;
-    auto* part505 = field_->getChildByTag(505);
-    auto* part506 = field_->getChildByTag(506);
+    auto* trigger5 = field_->getChildByTag(trap_tag::kTrigger5);
+    auto* trigger6 = field_->getChildByTag(trap_tag::kTrigger6);
     if (!trapSprung_) {
-        if (part505 && part506) {
-            if (part505->getBoundingBox().containsPoint(p) || part506->getBoundingBox().containsPoint(p)) {
+        if (trigger5 && trigger6) {
+            if (trigger5->getBoundingBox().containsPoint(p) || trigger6->getBoundingBox().containsPoint(p)) {
                 triggerTouched_ = true;
                 touchStartX_ = p.x;
             }
-        } else if (part506 && p.y > 400) {
+        } else if (trigger6 && p.y > 400) {
             touchStartX_ = p.x;
         }
     }
     if (!trapSprung_) {
-        if ((trapNo_ == 15 || trapNo_ == 16) && part505 && part505->getBoundingBox().containsPoint(p)) {
+        if ((trapNo_ == 15 || trapNo_ == 16) && trigger5 && trigger5->getBoundingBox().containsPoint(p)) {
             doTrap_6();
         } else if (trapNo_ == 19 || trapNo_ == 20) {
             for (int tag : {530, 531}) {
