@@ -9,30 +9,15 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 
+#include "common/CsvTable.h"
 #include "server/TextRules.h"
 
 namespace {
 
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    return fields;
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 // Master files end their lines with CR (a stray LF may follow); integer fields read like atoi.
@@ -75,19 +60,16 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
     ContentCatalog catalog;
     catalog.digests_ = std::make_shared<DigestCache>();
     catalog.dir_ = dir;
-    std::ifstream manifest(dir + "/manifest.csv");
+    const auto manifest = common::CsvTable::read(dir + "/manifest.csv", '\n');
     if (!manifest) catalog.note("content: no manifest in " + dir + ", the download list is empty");
-    std::string line;
     std::set<int> filenos;
     std::vector<Entry> entries;
-    bool header = true;
-    while (std::getline(manifest, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (header || line.empty()) {
-            header = false;
-            continue;
-        }
-        auto f = splitFields(line);
+    for (auto f : manifest ? manifest->rows : std::vector<std::vector<std::string>>{}) {
+        // A manifest saved with CR LF line ends reads the same.
+        if (!f.empty() && !f.back().empty() && f.back().back() == '\r') f.back().pop_back();
+        if (f.empty() || (f.size() == 1 && f[0].empty())) continue;
+        std::string line;
+        for (size_t k = 0; k < f.size(); ++k) line += (k ? "," : "") + f[k];
         std::optional<int64_t> fileno, type, ver;
         if (f.size() == 4) {
             fileno = TextRules::parseInteger(f[0]);
@@ -119,15 +101,8 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
     }
 
     // stage.csv: area_no, stage_no, appear_birds_kinds, appear_birds_sum, ..., isLastStage at column 9.
-    std::string stages = readAll(dir + "/dl/stage.csv");
-    std::istringstream lines(stages);
-    header = true;
-    while (std::getline(lines, line, '\r')) {
-        if (header) {
-            header = false;
-            continue;
-        }
-        auto f = splitFields(line);
+    const auto stages = common::CsvTable::read(dir + "/dl/stage.csv");
+    for (const auto& f : stages ? stages->rows : std::vector<std::vector<std::string>>{}) {
         if (f.size() < 10) continue;
         long long area = leadingInteger(f[0]);
         long long stage = leadingInteger(f[1]);

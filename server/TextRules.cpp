@@ -2,42 +2,18 @@
 
 #include <cstring>
 
+#include "common/Utf8.h"
+
 namespace TextRules {
 
 bool isCleanUtf8(const std::string& text) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        unsigned char c = s[i];
-        if (c < 0x80) {
-            if (c < 0x20 || c == 0x7F) return false;
-            ++i;
-            continue;
-        }
-        size_t len;
-        uint32_t cp;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (size_t k = 1; k < len; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (s[i + k] & 0x3F);
-        }
-        static const uint32_t kMinimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMinimum[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    for (size_t i = 0; i < text.size();) {
+        const common::utf8::Character c = common::utf8::characterAt(text, i);
         // C1 control characters are as unwelcome as C0 ones.
-        if (cp >= 0x80 && cp <= 0x9F) return false;
-        i += len;
+        if (!c.valid || c.codePoint < 0x20 || c.codePoint == 0x7F ||
+            (c.codePoint >= 0x80 && c.codePoint <= 0x9F))
+            return false;
+        i += c.length;
     }
     return true;
 }
@@ -63,12 +39,9 @@ std::optional<std::string> checkedNickname(const std::string& raw) {
     std::string name = raw;
     if (name.rfind("\xEF\xBB\xBF", 0) == 0) name.erase(0, 3);
     if (name.empty() || !isCleanUtf8(name)) return std::nullopt;
-    size_t codePoints = 0;
-    for (unsigned char c : name) {
-        if ((c & 0xC0) != 0x80) ++codePoints;
+    for (unsigned char c : name)
         if (c < 0x80 && std::strchr("%;:'\"?&!,", static_cast<char>(c)) != nullptr) return std::nullopt;
-    }
-    if (codePoints > 10) return std::nullopt;
+    if (common::utf8::countCharacters(name) > 10) return std::nullopt;
     return name;
 }
 

@@ -70,7 +70,7 @@ void prepare() {
     files.setSearchPaths({"hd", "particle", "sound"});
     engine::SettingsStore::instance().open(folder + "settings.plist");
     engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
-    RandomSource::setRandumHook(RandomSource::seeded(5));
+    RandomSource::setRandomHook(RandomSource::seeded(5));
     Util::init_app();
     Util::init_fileDL();
     int fileno = 1;

@@ -52,7 +52,7 @@ bool prepare(const std::string& folder) {
     files.setSearchPaths({"hd", "particle", "sound"});
     if (!engine::SettingsStore::instance().open(folder + "settings.plist")) return false;
     engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
-    RandomSource::setRandumHook(RandomSource::seeded(3));
+    RandomSource::setRandomHook(RandomSource::seeded(3));
     Util::init_app();
     Util::init_fileDL();
     int fileno = 1;

@@ -67,7 +67,7 @@ std::string prepare() {
     files.setSearchPaths({"hd", "particle", "sound"});
     engine::SettingsStore::instance().open(folder + "settings.plist");
     engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
-    RandomSource::setRandumHook(RandomSource::seeded(5));
+    RandomSource::setRandomHook(RandomSource::seeded(5));
     RandomSource::setPickHook(RandomSource::seeded(6));
     Util::init_app();
     Util::init_fileDL();

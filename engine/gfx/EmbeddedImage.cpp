@@ -1,39 +1,38 @@
 #include "engine/gfx/EmbeddedImage.h"
 
+#include <cstring>
+
 #include "engine/gfx/Inflate.h"
 #include "engine/svc/Log.h"
 
 namespace engine {
 
 std::optional<std::string> decodeBase64(const std::string& text) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     unsigned buffer = 0;
     int bitsHeld = 0;
+    int symbols = 0;
+    bool padded = false;
     for (char c : text) {
-        int v = -1;
-        if (c >= 'A' && c <= 'Z')
-            v = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            v = c - '0' + 52;
-        else if (c == '+')
-            v = 62;
-        else if (c == '/')
-            v = 63;
-        else if (c == '=')
-            break;
-        else if (c == ' ' || c == '\n' || c == '\r' || c == '\t')
+        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+        if (c == '=') {
+            padded = true;
             continue;
-        else
-            return std::nullopt;
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        }
+        const char* at = c ? std::strchr(kAlphabet, c) : nullptr;
+        // Nothing may follow the padding.
+        if (!at || padded) return std::nullopt;
+        buffer = (buffer << 6) | static_cast<unsigned>(at - kAlphabet);
         bitsHeld += 6;
+        ++symbols;
         if (bitsHeld >= 8) {
             bitsHeld -= 8;
             out.push_back(static_cast<char>((buffer >> bitsHeld) & 0xff));
         }
     }
+    // A single symbol left over carries less than a byte: the text was cut.
+    if (symbols % 4 == 1) return std::nullopt;
     return out;
 }
 

@@ -55,7 +55,9 @@ bool SpriteFrameCache::load(const std::string& plistPath, const std::string& tex
     }
     // A rewritten atlas comes with a rewritten texture.
     TextureCache::instance().removeTextureForKey(texturePath);
-    Texture* texture = TextureCache::instance().addImage(texturePath);
+    // Atlas pictures are decoded when a frame of theirs is first drawn: start-up registers many atlases
+    // whose pictures the first screen never shows.
+    Texture* texture = TextureCache::instance().addImageDeferred(texturePath);
     if (!texture) {
         log("atlas: %s has no readable texture %s", plistPath.c_str(), texturePath.c_str());
         return false;

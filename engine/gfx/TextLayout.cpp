@@ -2,23 +2,13 @@
 
 #include <cstdint>
 
+#include "common/Utf8.h"
+
 namespace engine {
 namespace {
 
 std::uint32_t codepoint(const std::string& ch) {
-    const auto b = [&](std::size_t i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(ch[i]));
-    };
-    switch (ch.size()) {
-        case 2:
-            return ((b(0) & 0x1f) << 6) | (b(1) & 0x3f);
-        case 3:
-            return ((b(0) & 0x0f) << 12) | ((b(1) & 0x3f) << 6) | (b(2) & 0x3f);
-        case 4:
-            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3f) << 12) | ((b(2) & 0x3f) << 6) | (b(3) & 0x3f);
-        default:
-            return b(0);
-    }
+    return ch.empty() ? 0 : common::utf8::characterAt(ch, 0).codePoint;
 }
 
 // Characters that may not begin a line: they stay glued to the one before.
@@ -93,19 +83,7 @@ void wrapLine(const std::string& line, float maxWidth,
 std::vector<std::string> splitCharacters(const std::string& text) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t len = lead < 0x80           ? 1
-                          : (lead >> 5) == 0x6  ? 2
-                          : (lead >> 4) == 0xe  ? 3
-                          : (lead >> 3) == 0x1e ? 4
-                                                : 1;
-        if (i + len > text.size()) len = 1;
-        for (std::size_t k = 1; k < len; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) {
-                len = 1;
-                break;
-            }
-        }
+        const std::size_t len = common::utf8::characterAt(text, i).length;
         out.push_back(text.substr(i, len));
         i += len;
     }

@@ -13,7 +13,23 @@ Texture* Texture::create(Image image, const std::string& key) {
     return makeAutoreleased<Texture>(std::move(image), key);
 }
 
+Texture* Texture::createDeferred(std::function<std::optional<Image>()> decode, const std::string& key) {
+    auto* texture = makeAutoreleased<Texture>(Image(), key);
+    texture->decode_ = std::move(decode);
+    return texture;
+}
+
+const Image& Texture::getImage() const {
+    if (decode_) {
+        auto decode = std::move(decode_);
+        decode_ = nullptr;
+        if (auto image = decode()) image_ = std::move(*image);
+    }
+    return image_;
+}
+
 void Texture::setImage(Image image) {
+    decode_ = nullptr;
     image_ = std::move(image);
     ++version_;
 }

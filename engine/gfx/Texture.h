@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/Image.h"
@@ -18,14 +20,19 @@ class Texture : public Ref {
 public:
     // nullptr when the image is empty.
     static Texture* create(Image image, const std::string& key = "");
+    // A picture decoded by `decode` the first time its pixels or size are asked for, so that pictures
+    // no screen has shown yet cost nothing at start-up. A failed decode leaves an empty texture.
+    static Texture* createDeferred(std::function<std::optional<Image>()> decode, const std::string& key);
     // Pictures are drawn at two pixels per point.
     static constexpr float kContentScale = 2.0f;
 
-    int getPixelsWide() const { return image_.width; }
-    int getPixelsHigh() const { return image_.height; }
+    int getPixelsWide() const { return getImage().width; }
+    int getPixelsHigh() const { return getImage().height; }
     // Size in points.
-    Size getContentSize() const { return Size(image_.width / kContentScale, image_.height / kContentScale); }
-    const Image& getImage() const { return image_; }
+    Size getContentSize() const {
+        return Size(getPixelsWide() / kContentScale, getPixelsHigh() / kContentScale);
+    }
+    const Image& getImage() const;
     // The path it was loaded from, or "" for generated textures.
     const std::string& getKey() const { return key_; }
 
@@ -48,7 +55,8 @@ private:
     friend T* makeAutoreleased(Args&&... args);
     Texture(Image image, std::string key);
 
-    Image image_;
+    mutable Image image_;
+    mutable std::function<std::optional<Image>()> decode_;
     std::string key_;
     std::uint64_t id_;
     std::uint64_t version_ = 1;

@@ -32,6 +32,24 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     return texture;
 }
 
+Texture* TextureCache::addImageDeferred(const std::string& fileName) {
+    const std::string path = keyFor(fileName);
+    if (path.empty()) {
+        log("texture: no file %s", fileName.c_str());
+        return nullptr;
+    }
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    Texture* texture = Texture::createDeferred(
+        [path]() -> std::optional<Image> {
+            auto image = loadImageFile(path);
+            if (!image || image->empty()) log("texture: %s is unreadable", path.c_str());
+            return image;
+        },
+        path);
+    textures_[path] = texture;
+    return texture;
+}
+
 Texture* TextureCache::getTextureForKey(const std::string& fileName) const {
     auto it = textures_.find(keyFor(fileName));
     return it == textures_.end() ? nullptr : it->second.get();

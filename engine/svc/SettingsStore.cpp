@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/Fnv1a.h"
 #include "engine/svc/Log.h"
 #include "engine/svc/RawFile.h"
 
@@ -22,13 +23,10 @@ namespace {
 // The closing line makes a truncated or damaged file detectable instead of half-read.
 constexpr const char* kHeader = "birds-settings 1\n";
 
+// Settings files have always been summed from this start value (a digit short of the usual one); files on
+// disk carry it, so it stays.
 std::uint64_t fnv1a(const std::string& bytes) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
+    return common::fnv1a64(bytes, 1469598103934665603ull);
 }
 
 std::string escape(const std::string& text) {

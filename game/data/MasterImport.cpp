@@ -1,9 +1,9 @@
 #include "game/data/MasterImport.h"
 
+#include "common/CsvTable.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 #include "game/data/ContentDigests.h"
-#include "game/data/CsvText.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/Util.h"
@@ -62,7 +62,7 @@ bool MasterImport::run(int fileno, const std::string& fileName, bool wholeLines)
     bool done = Database::instance().transaction([&] {
         file->renew();
         if (!Database::instance().tableExists(file->table)) return false;
-        for (const TextRow& row : CsvText::rows(text))
+        for (const TextRow& row : common::CsvTable::parse(text).rows)
             if (!file->insert(row) && wholeLines) return false;
         DB::setisDLCheck(fileno, 1);
         ContentDigests::record(fileno, {ContentDigests::sha256Hex(text), static_cast<long long>(text.size()),

@@ -31,7 +31,7 @@ int fromHook(const RandomSource::Hook& hook, double bound) {
 
 }  // namespace
 
-int RandomSource::randumNum(double bound) {
+int RandomSource::randomNum(double bound) {
     if (!(bound > 0)) return 0;
     if (randumHook) return fromHook(randumHook, bound);
     std::random_device device;
@@ -60,7 +60,7 @@ int RandomSource::below(double value, double bound) {
     return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-void RandomSource::setRandumHook(Hook hook) {
+void RandomSource::setRandomHook(Hook hook) {
     randumHook = std::move(hook);
 }
 

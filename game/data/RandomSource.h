@@ -13,7 +13,7 @@ public:
     using Hook = std::function<int(double bound)>;
 
     // The draw behind Util::retRandumNum: (x1 + x2 * 2^32) / 2^64 of two outputs, times bound.
-    static int randumNum(double bound);
+    static int randomNum(double bound);
     // The table pick of bird placement: a uniform real in [0, bound), truncated.
     static int pick(int bound);
 
@@ -24,11 +24,11 @@ public:
     static int below(double value, double bound);
 
     // An empty hook restores the default draw.
-    static void setRandumHook(Hook hook);
+    static void setRandomHook(Hook hook);
     static void setPickHook(Hook hook);
     static void resetHooks();
 
-    // A reproducible source: one generator seeded once, drawn like randumNum.
+    // A reproducible source: one generator seeded once, drawn like randomNum.
     static Hook seeded(uint32_t seed);
     // Hands out the values in order (each kept inside [0, bound)), then continues like seeded(0).
     static Hook scripted(std::vector<int> values);

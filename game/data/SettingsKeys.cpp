@@ -1,7 +1,6 @@
 #include "game/data/SettingsKeys.h"
 
-#include <cstdio>
-
+#include "common/TextFormat.h"
 #include "engine/svc/SettingsStore.h"
 
 namespace settings {
@@ -10,15 +9,11 @@ bool flush() {
     return engine::SettingsStore::instance().flush();
 }
 
-std::string keyName(const char* pattern, int a) {
-    char key[64];
-    std::snprintf(key, sizeof key, pattern, a);
-    return key;
-}
-
-std::string keyName(const char* pattern, int a, int b) {
-    char key[64];
-    std::snprintf(key, sizeof key, pattern, a, b);
+std::string keyName(const char* pattern, ...) {
+    va_list args;
+    va_start(args, pattern);
+    std::string key = common::formatTextV(pattern, args);
+    va_end(args);
     return key;
 }
 

@@ -11,9 +11,8 @@ namespace settings {
 // Makes the store durable; every write path ends with it.
 bool flush();
 
-// Fills a key pattern with one or two numbers, each written with "%d".
-std::string keyName(const char* pattern, int a);
-std::string keyName(const char* pattern, int a, int b);
+// Fills a key pattern with its numbers, each written with "%d".
+[[gnu::format(printf, 1, 2)]] std::string keyName(const char* pattern, ...);
 
 // Integers.
 inline const IntSetting ownerNo{"ownerNo"};

@@ -1,8 +1,8 @@
 #include <vector>
 
+#include "common/CsvTable.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
-#include "game/data/CsvText.h"
 #include "game/data/Query.h"
 #include "game/data/Util.h"
 
@@ -149,7 +149,7 @@ const RowImport kBlocks{
     {0, 'i'}};
 
 TextRows readResource(const std::string& name) {
-    return CsvText::rows(engine::FileUtils::instance().getStringFromFile(name));
+    return common::CsvTable::parse(engine::FileUtils::instance().getStringFromFile(name)).rows;
 }
 
 }  // namespace
@@ -177,15 +177,7 @@ bool Util::regBlockAbout(const TextRow& row) {
 }
 
 std::vector<std::string> Util::split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
+    return common::split(text, separator);
 }
 
 std::string Util::getTutorialText(int no) {

@@ -2,5 +2,5 @@
 #include "game/data/Util.h"
 
 int Util::retRandumNum(double limit) {
-    return RandomSource::randumNum(limit);
+    return RandomSource::randomNum(limit);
 }

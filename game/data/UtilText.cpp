@@ -1,3 +1,4 @@
+#include "common/Utf8.h"
 #include "game/data/Util.h"
 
 int Util::strlen_utf8(const std::string& text) {
@@ -8,15 +9,8 @@ int Util::strlen_utf8(const std::string& text) {
     }
     int count = 0;
     while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        size_t step = 1;
-        if ((lead & 0xE0) == 0xC0) {
-            step = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            step = 3;
-        } else if ((lead & 0xF8) == 0xF0) {
-            step = 4;
-        }
+        // The lead byte alone decides the step; the bytes it covers are not checked.
+        const size_t step = common::utf8::leadLength(static_cast<unsigned char>(text[i]));
         ++count;
         // A sequence cut short by the end of the text counts once and ends the walk.
         i = step < text.size() - i ? i + step : text.size();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
@@ -28,12 +29,6 @@ constexpr float kSpread4 = 75;
 constexpr int kContentZ = 20;
 constexpr int kErrorZ = 1000;
 const engine::Color4B kRed(255, 0, 0, 255);
-
-std::string format(const char* pattern, int a, int b = 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
 
 std::vector<int> numbers(const std::string& text) {
     std::vector<int> out;
@@ -122,7 +117,7 @@ void GatePopup::build() {
         panel->addChild(label, kContentZ);
         return label;
     };
-    text(format("通用門%d", gateNumber(stages_, gate_.stageNo)), 16, 26, engine::Color4B::BLACK);
+    text(common::formatText("通用門%d", gateNumber(stages_, gate_.stageNo)), 16, 26, engine::Color4B::BLACK);
     text(Util::getStageName(stages_.area()) + "エリア全体で\n条件を満たすと開くよ", 13, 60,
          engine::Color4B::BLACK);
     text("[解放条件]", 11, 92, engine::Color4B::BLACK);
@@ -139,13 +134,14 @@ void GatePopup::addCondition(engine::Node* panel, const Condition& c) {
     std::vector<float> offsets = StagePopup::rowOffsets(static_cast<int>(c.parts.size()), kSpread4);
     for (size_t i = 0; i < c.parts.size(); ++i) {
         const Condition::Part& part = c.parts[i];
-        engine::Sprite* picture = part.kind == 0 ? frameSprite("stageicon_star1.png")
-                                                 : frameSprite(format("bird%03d_1.png", part.kind));
+        engine::Sprite* picture = part.kind == 0
+                                      ? frameSprite("stageicon_star1.png")
+                                      : frameSprite(common::formatText("bird%03d_1.png", part.kind));
         picture->setScale(part.kind == 0 ? 2.0f : 0.5f);
         float x = size.width / 2 + (i < offsets.size() ? offsets[i] : 0);
         picture->setPosition(x, y + 20);
         panel->addChild(picture, kContentZ);
-        auto* progress = uiText(format("[%d/%d]", part.have, part.need), 12, kRed);
+        auto* progress = uiText(common::formatText("[%d/%d]", part.have, part.need), 12, kRed);
         progress->setPosition(x, y - 12);
         panel->addChild(progress, kContentZ);
     }
@@ -170,11 +166,13 @@ void GatePopup::addButtons(engine::Node* panel) {
         panel->addChild(menu, kContentZ, menuTag);
         return button;
     };
-    add(kFeatherItem, kFeatherMenu, 95, "fether.png", format("%d 使って開ける", gate_.starTerms[0]), false,
+    add(kFeatherItem, kFeatherMenu, 95, "fether.png",
+        common::formatText("%d 使って開ける", gate_.starTerms[0]), false,
         [self](engine::Ref* s) { self->pushFeathers(s); });
     auto* key = add(kKeyItem, kKeyMenu, 35, "item22.png", "鍵を使って開ける", true,
                     [self](engine::Ref* s) { self->pushKey(s); });
-    auto* count = uiText(format("（所持数：%d）", keyCount()), 11, engine::Color4B::BLACK, {0, 0.5f});
+    auto* count =
+        uiText(common::formatText("（所持数：%d）", keyCount()), 11, engine::Color4B::BLACK, {0, 0.5f});
     count->setPosition(40, key->getContentSize().height / 2 - 8);
     key->addChild(count, 1, kKeyCountTag);
 }
@@ -245,7 +243,7 @@ void GatePopup::pushKey(engine::Ref* sender) {
             engine::Node* menu = self->popup_.panel()->getChildByTag(kKeyMenu);
             engine::Node* item = menu ? menu->getChildByTag(kKeyItem) : nullptr;
             if (auto* count = item ? item->getChildByTag<engine::Label>(kKeyCountTag) : nullptr)
-                count->setString(format("（所持数：%d）", keyCount()));
+                count->setString(common::formatText("（所持数：%d）", keyCount()));
             Util::clearStage(self->stages_.area(), self->gate_.stageNo);
             self->finish(0);
         });

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/gfx/Label.h"
 #include "engine/svc/Audio.h"
@@ -31,9 +32,11 @@ void setMenuEnabled(engine::Node* menu, bool enabled) {
     if (auto* m = dynamic_cast<engine::Menu*>(menu)) m->setEnabled(enabled);
 }
 
-std::string format(const char* pattern, int value) {
-    char out[128];
-    std::snprintf(out, sizeof out, pattern, value);
+std::string format(const char* pattern, ...) {
+    va_list args;
+    va_start(args, pattern);
+    std::string out = common::formatTextV(pattern, args);
+    va_end(args);
     return out;
 }
 

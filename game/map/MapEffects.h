@@ -26,7 +26,7 @@ void after(engine::Node* owner, float seconds, std::function<void()> fn);
 void setMenuEnabled(engine::Node* menu, bool enabled);
 
 // The pattern filled with one number ("%d", "×%d", "bird%03d_1.png").
-std::string format(const char* pattern, int value);
+[[gnu::format(printf, 1, 2)]] std::string format(const char* pattern, ...);
 // A system-font label added to `parent` at `at`.
 engine::Label* text(engine::Node* parent, const std::string& s, float size, engine::Vec2 at,
                     const engine::Color4B& colour = engine::Color4B::BLACK, int tag = -1);

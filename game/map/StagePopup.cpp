@@ -326,10 +326,10 @@ void StagePopup::addDetailPanel() {
 
 void StagePopup::pushStar(int star) {
     map_fx::playEffect("button55.mp3");
-    static const char* const kConditions[] = {"罠1回でハネ%d枚以上獲得する", "鳥を%d種類以上揃える",
-                                              "罠1回で鳥%d羽以上捕獲する"};
     int target = stage_.starTerms[star - 1];
-    std::string condition = map_fx::format(kConditions[star - 1], target);
+    std::string condition = star == 1   ? map_fx::format("罠1回でハネ%d枚以上獲得する", target)
+                            : star == 2 ? map_fx::format("鳥を%d種類以上揃える", target)
+                                        : map_fx::format("罠1回で鳥%d羽以上捕獲する", target);
     map_fx::after(this, map_fx::kPressDelay, [this, star, target, condition] {
         auto* detail = getChildByTag(kDetailTag);
         if (!detail) return;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr float kPayDelay = 0.4f;
 const engine::Color4B kInk(84, 56, 71, 255);
-
-std::string format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
 
 }  // namespace
 
@@ -92,13 +87,13 @@ void WeeklyResultPopup::fill(engine::Node* panel) {
         title->setPosition(size.width / 2, y);
         contents->addChild(title);
         y -= 22;
-        auto* rank = uiText(format("%d位", place), 14, engine::Color4B::BLACK, {1, 0.5f});
+        auto* rank = uiText(common::formatText("%d位", place), 14, engine::Color4B::BLACK, {1, 0.5f});
         rank->setPosition(size.width / 2 - 10, y);
         contents->addChild(rank);
         auto* icon = frameSprite(picture);
         icon->setPosition(size.width / 2 + 20, y);
         contents->addChild(icon);
-        auto* count = uiText(format("x%d", amount), 14, engine::Color4B::BLACK, {0, 0.5f});
+        auto* count = uiText(common::formatText("x%d", amount), 14, engine::Color4B::BLACK, {0, 0.5f});
         count->setPosition(size.width / 2 + 36, y);
         contents->addChild(count);
         y -= 30;
@@ -115,7 +110,7 @@ void WeeklyResultPopup::fill(engine::Node* panel) {
         auto* icon = frameSprite("egg.png");
         icon->setPosition(size.width / 2 - 10, y);
         contents->addChild(icon);
-        auto* count = uiText(format("x%d", prize_.pointEggs + prize_.shipmentEggs), 14,
+        auto* count = uiText(common::formatText("x%d", prize_.pointEggs + prize_.shipmentEggs), 14,
                              engine::Color4B::BLACK, {0, 0.5f});
         count->setPosition(size.width / 2 + 6, y);
         contents->addChild(count);

@@ -16,12 +16,6 @@ namespace {
 
 constexpr float kLineGap = 16;
 
-std::string line(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
 }  // namespace
 
 WeeklyPrizeList* WeeklyPrizeList::create() {
@@ -49,15 +43,15 @@ bool WeeklyPrizeList::init() {
                 uiText(std::string("[") + tier.places + "]", 11, engine::Color4B::BLACK, {0, 0.5f});
             places->setPosition(50, y);
             contents->addChild(places);
-            auto* amount = uiText(line(unit, tier.amount), 11, engine::Color4B::BLACK, {1, 0.5f});
+            auto* amount = uiText(std::to_string(tier.amount) + unit, 11, engine::Color4B::BLACK, {1, 0.5f});
             amount->setPosition(size.width / 2 + 40, y);
             contents->addChild(amount);
             y -= kLineGap;
         }
         y -= 8;
     };
-    addList("TOP100タマゴ贈呈数一覧", WeeklyPrizes::eggTiers(), "%d個");
-    addList("TOP101〜500ハネ贈呈数一覧", WeeklyPrizes::featherTiers(), "%d枚");
+    addList("TOP100タマゴ贈呈数一覧", WeeklyPrizes::eggTiers(), "個");
+    addList("TOP101〜500ハネ贈呈数一覧", WeeklyPrizes::featherTiers(), "枚");
 
     auto* close = spriteButton("button_close.png", [this](engine::Ref* sender) {
         GameSound::playEffect(GameSound::kClose);

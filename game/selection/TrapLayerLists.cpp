@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -25,12 +26,6 @@ constexpr engine::Vec2 kPrevArrowAt(26, 233);
 constexpr engine::Vec2 kNextArrowAt(294, 233);
 const engine::Color3B kGrey(128, 128, 128);
 const engine::Color3B kChosen(255, 255, 0);
-
-std::string picture(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 }  // namespace
 
@@ -62,7 +57,7 @@ engine::MenuItem* TrapLayer::addEntry(int position, const std::string& icon, flo
 
 void TrapLayer::addCount(engine::MenuItem* entry, int count) {
     engine::Size size = entry->getContentSize();
-    auto* label = uiText(picture("×%d", count), 22);
+    auto* label = uiText(common::formatText("×%d", count), 22);
     label->setPosition(size.width / 2, size.height / 2 - 32);
     entry->addChild(label, kMarkZ, kCountTag);
 }
@@ -76,7 +71,7 @@ void TrapLayer::foodView(int page) {
     const int shown = selection::foodPageEntries(page, static_cast<int>(foods_.size()));
     for (int i = 0; i < shown; ++i) {
         const int food = (page - 1) * selection::kPageSize + i + 1;
-        engine::MenuItem* entry = addEntry(food, picture("food%02d.png", food), 1.2f);
+        engine::MenuItem* entry = addEntry(food, common::formatText("food%02d.png", food), 1.2f);
         if (food == currentFood_) {
             auto* mark = frameSprite("setting.png");
             mark->setAnchorPoint({0.5f, 0});
@@ -116,10 +111,10 @@ void TrapLayer::trapView(int page) {
         const int no = trapNumber(position), type = trapType(position);
         const int count = counts.of(no);
         const float scale = no == 4 || no == 11 ? 0.36f : no == 12 ? 0.3f : 0.4f;
-        std::string icon = picture("trap%02d_1.png", no);
+        std::string icon = common::formatText("trap%02d_1.png", no);
         float iconScale = scale;
-        if (type == 7) icon = picture("item%02d.png", no + 12), iconScale = 1.0f;
-        if (type == 8) icon = picture("item%02d.png", no + 15), iconScale = 0.8f;
+        if (type == 7) icon = common::formatText("item%02d.png", no + 12), iconScale = 1.0f;
+        if (type == 8) icon = common::formatText("item%02d.png", no + 15), iconScale = 0.8f;
         engine::MenuItem* entry = addEntry(position, icon, iconScale);
         addTrapIcon(entry, no, type);
         engine::Vec2 at = entry->getPosition();
@@ -158,7 +153,8 @@ void TrapLayer::addTrapIcon(engine::MenuItem* entry, int no, int type) {
     const float x = size.width / 2, iconY = size.height / 2 - 20;
     auto* icon = entry->getChildByTag(kIconTag);
     auto part = [&](int piece, float y, int z) {
-        auto* sprite = frameSprite(picture(piece == 2 ? "trap%02d_2.png" : "trap%02d_3.png", no));
+        auto* sprite = frameSprite(piece == 2 ? common::formatText("trap%02d_2.png", no)
+                                              : common::formatText("trap%02d_3.png", no));
         sprite->setAnchorPoint({0.5f, 0});
         sprite->setScale(icon ? icon->getScale() : 0.4f);
         sprite->setPosition(x, y);

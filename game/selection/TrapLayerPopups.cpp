@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
@@ -21,12 +22,6 @@ constexpr int kTextZ = 3;
 constexpr int kMenuZ = 4;
 constexpr float kInfoCloseDelay = 0.25f;
 const engine::Color4B kRed(255, 0, 0, 255);
-
-std::string picture(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 // The first two parts of an about text, one a line.
 std::string aboutLines(const std::string& about) {
@@ -104,13 +99,13 @@ void TrapLayer::showPurchase(int food, int trapPosition, bool locked) {
     float scale = 1.0f;
     const int no = isFood ? food : trapNumber(trapPosition);
     if (isFood) {
-        pictureName = picture("food%02d.png", food);
+        pictureName = common::formatText("food%02d.png", food);
     } else if (no >= 13 && no <= 16) {
-        pictureName = picture("item%02d.png", no + 12);
+        pictureName = common::formatText("item%02d.png", no + 12);
     } else if (no >= 19 && no <= 20) {
-        pictureName = picture("item%02d.png", no + 15);
+        pictureName = common::formatText("item%02d.png", no + 15);
     } else {
-        pictureName = picture("trap%02d_1.png", no);
+        pictureName = common::formatText("trap%02d_1.png", no);
         scale = 0.4f;
     }
     auto* shown = frameSprite(pictureName);
@@ -147,7 +142,8 @@ void TrapLayer::showPurchase(int food, int trapPosition, bool locked) {
         return addOk();
     }
     if (locked) {
-        addText(panel, picture("レベル%d", trapLevel(trapPosition)), 12, {cx, cy - 74}, kRed, {1, 0.5f});
+        addText(panel, common::formatText("レベル%d", trapLevel(trapPosition)), 12, {cx, cy - 74}, kRed,
+                {1, 0.5f});
         addText(panel, "で解禁されます", 12, {cx, cy - 74}, engine::Color4B::BLACK, {0, 0.5f});
         return addOk();
     }

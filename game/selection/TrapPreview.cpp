@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/TextFormat.h"
 #include "engine/gfx/Sprite.h"
 #include "game/data/Util.h"
 #include "game/selection/TrapLayer.h"
@@ -14,19 +15,13 @@ constexpr float kFoodY = 30;
 constexpr int kPartZ = 5;
 constexpr int kFoodZ = 4;
 
-std::string picture(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
-
 }  // namespace
 
 void TrapLayer::showFoodOnMiniature(int food) {
     engine::Node* mini = miniature();
     if (!mini || food < 1) return;
     mini->removeChildByTag(kFoodPreviewTag);
-    auto* sprite = frameSprite(picture("food%02d.png", food));
+    auto* sprite = frameSprite(common::formatText("food%02d.png", food));
     sprite->setAnchorPoint({0.5f, 0});
     sprite->setScale(kPreviewScale);
     sprite->setPosition(mini->getContentSize().width / 2, kFoodY);
@@ -57,8 +52,8 @@ void TrapLayer::virtualTrapSet(int position) {
             const float dx[4] = {4, 0, 0, 14}, dy[4] = {0, 13, 0, 10};
             const bool known = no >= 1 && no <= 4;
             auto* body =
-                part(picture("trap%02d_1.png", no), Util::toReal((*row)[7]) + 10 + (known ? dx[no - 1] : 0),
-                     50 + (known ? dy[no - 1] : 0));
+                part(common::formatText("trap%02d_1.png", no),
+                     Util::toReal((*row)[7]) + 10 + (known ? dx[no - 1] : 0), 50 + (known ? dy[no - 1] : 0));
             body->setRotation(static_cast<float>(Util::toReal((*row)[9])));
             auto* prop = part("trap01_2.png", cx - (no == 3 ? 18 : 9), 65);
             prop->setAnchorPoint({0.5f, 0});
@@ -67,28 +62,28 @@ void TrapLayer::virtualTrapSet(int position) {
         }
         case 2:
         case 3:
-            part(picture("trap%02d_1.png", no), cx, 80);
+            part(common::formatText("trap%02d_1.png", no), cx, 80);
             break;
         case 5: {
-            auto* first = part(picture("trap%02d_1.png", no), cx, cy + 10);
+            auto* first = part(common::formatText("trap%02d_1.png", no), cx, cy + 10);
             if (food) food->setPositionY(first->getPositionY() + 4);
-            part(picture("trap%02d_2.png", no), cx, first->getPositionY() - (no == 14 ? 11 : 8));
-            part(picture("trap%02d_3.png", no), cx, no == 14 ? 15 : 25)->setAnchorPoint({0.5f, 0});
+            part(common::formatText("trap%02d_2.png", no), cx, first->getPositionY() - (no == 14 ? 11 : 8));
+            part(common::formatText("trap%02d_3.png", no), cx, no == 14 ? 15 : 25)->setAnchorPoint({0.5f, 0});
             break;
         }
         case 6:
-            part(picture("trap%02d_1.png", no), cx, 40);
-            part(picture("trap%02d_2.png", no), cx, 40);
-            part(picture("trap%02d_3.png", no), cx, no == 16 ? 74 : 70);
+            part(common::formatText("trap%02d_1.png", no), cx, 40);
+            part(common::formatText("trap%02d_2.png", no), cx, 40);
+            part(common::formatText("trap%02d_3.png", no), cx, no == 16 ? 74 : 70);
             break;
         case 7:
-            part(picture("trap%02d_1.png", no), cx, 42);
+            part(common::formatText("trap%02d_1.png", no), cx, 42);
             break;
         case 8:
-            part(picture("item%02d.png", no + 15), cx, 72, 0.7f);
+            part(common::formatText("item%02d.png", no + 15), cx, 72, 0.7f);
             break;
         default:
-            part(picture("trap%02d_1.png", no), cx, 16);
+            part(common::formatText("trap%02d_1.png", no), cx, 16);
             break;
     }
 }

@@ -9,7 +9,22 @@
 class Birds : public engine::Sprite {
 public:
     // Animation modes of changeBirdImage.
-    enum Mode { kStop = 1, kFly = 3, kEat = 5, kTurn = 7, kDown = 9, kTurn2 = 11 };
+    // The statuses of GameLayer::birdStatusChange: an odd one switches a state on with its animation, the
+    // even one after it switches that state off again with the move animation.
+    enum Mode {
+        kStop = 1,
+        kStopOff = 2,
+        kFly = 3,
+        kFlyOff = 4,
+        kEat = 5,
+        kEatOff = 6,
+        kTurn = 7,
+        kTurnOff = 8,
+        kDown = 9,
+        kDownOff = 10,
+        kTurn2 = 11,
+        kTurn2Off = 12
+    };
 
     // The bird of that kind showing its first frame; nullptr when the kind has no frames. Reseeds the
     // shared 48-bit generator with 0 and draws one number, as every bird creation does.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -34,12 +35,6 @@ namespace {
 constexpr float kVideoRequestDelay = 5;
 constexpr float kVideoWindow = 60;
 constexpr const char* kVideoWindowKey = "videoWindow";
-
-std::string pictureName(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 }  // namespace
 
@@ -86,7 +81,7 @@ bool GameLayer::init() {
     readStage();
     settings::lastView_place.store(area_);
 
-    field_ = engine::Sprite::create(pictureName("bg%02d_01.png", area_));
+    field_ = engine::Sprite::create(common::formatText("bg%02d_01.png", area_));
     if (!field_) field_ = engine::Sprite::createSolid(visible, engine::Color3B(120, 160, 90));
     field_->setPosition(visible.width / 2, visible.height / 2);
     addChild(field_, kFieldZ, kFieldTag);
@@ -294,7 +289,7 @@ int GameLayer::groundObjectCount(int type) const {
 
 void GameLayer::initFoodSet() {
     field_->removeChildByTag(kFoodTag);
-    auto* food = engine::Sprite::create(pictureName("food%02d.png", foodNo_));
+    auto* food = engine::Sprite::create(common::formatText("food%02d.png", foodNo_));
     if (food) {
         food->setAnchorPoint(engine::Vec2(0.5f, 0));
         food->setPosition(160, 150);
@@ -422,20 +417,20 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     sickleHeld_ = false;
     panelShown_ = false;
     touchStartX_ = 0;
-    auto* part505 = field_->getChildByTag(505);
-    auto* part506 = field_->getChildByTag(506);
+    auto* trigger5 = field_->getChildByTag(trap_tag::kTrigger5);
+    auto* trigger6 = field_->getChildByTag(trap_tag::kTrigger6);
     if (!trapSprung_) {
-        if (part505 && part506) {
-            if (part505->getBoundingBox().containsPoint(p) || part506->getBoundingBox().containsPoint(p)) {
+        if (trigger5 && trigger6) {
+            if (trigger5->getBoundingBox().containsPoint(p) || trigger6->getBoundingBox().containsPoint(p)) {
                 triggerTouched_ = true;
                 touchStartX_ = p.x;
             }
-        } else if (part506 && p.y > 400) {
+        } else if (trigger6 && p.y > 400) {
             touchStartX_ = p.x;
         }
     }
     if (!trapSprung_) {
-        if ((trapNo_ == 15 || trapNo_ == 16) && part505 && part505->getBoundingBox().containsPoint(p)) {
+        if ((trapNo_ == 15 || trapNo_ == 16) && trigger5 && trigger5->getBoundingBox().containsPoint(p)) {
             doTrap_6();
         } else if (trapNo_ == 19 || trapNo_ == 20) {
             for (int tag : {530, 531}) {

@@ -345,7 +345,7 @@ private:
     void freePerch(Birds* bird);
     void markPerch(Birds* bird);
     bool walkBlockedByObstacles(engine::Vec2 from, engine::Vec2 to) const;
-    void endWhatItDoes(Birds* bird, int tag);
+    void stopCurrentActivity(Birds* bird, int tag);
     void leaveRaisedFood(Birds* bird, int tag);
     void settleOnRaisedFood(Birds* bird, int tag);
     void flap();
@@ -358,7 +358,7 @@ private:
     using Placement = std::function<void(const BirdKind& kind, int m, int d, bool skipped, int& x, int& y)>;
     void catchUpBirds(const Placement& place);
     void groundPlacement(const BirdKind& kind, int m, int d, int& x, int& y);
-    void area6Placement(const BirdKind& kind, int m, bool skipped, int& x, int& y);
+    void nightForestPlacement(const BirdKind& kind, int m, bool skipped, int& x, int& y);
     bool placeAtLevel(int level, int& x, int& y);
     void catchUpArrivals(int minutes);
     void registerListeners();

@@ -173,7 +173,7 @@ void GameLayer::initBirdSet() {
         birdZorderAdjust(tag);
         if (area_ == 6) {
             b->inTree = true;
-            birdStatusChange(tag, 1);
+            birdStatusChange(tag, Birds::kStop);
             markPerch(b);
         }
     }
@@ -319,7 +319,7 @@ bool GameLayer::placeAtLevel(int level, int& x, int& y) {
     return true;
 }
 
-void GameLayer::area6Placement(const BirdKind& kind, int m, bool skipped, int& x, int& y) {
+void GameLayer::nightForestPlacement(const BirdKind& kind, int m, bool skipped, int& x, int& y) {
     int level;
     if (y >= 351 && y <= 390)
         level = 7;
@@ -376,7 +376,7 @@ void GameLayer::area6Placement(const BirdKind& kind, int m, bool skipped, int& x
 
 void GameLayer::calBirdPosition2() {
     catchUpBirds([this](const BirdKind& kind, int m, int, bool skipped, int& x, int& y) {
-        area6Placement(kind, m, skipped, x, y);
+        nightForestPlacement(kind, m, skipped, x, y);
     });
 }
 

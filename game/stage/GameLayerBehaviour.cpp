@@ -66,43 +66,43 @@ void GameLayer::birdStatusChange(int tag, int status) {
     Birds* b = bird(tag);
     if (!b) return;
     switch (status) {
-        case 1:
+        case Birds::kStop:
             b->standing = true;
             break;
-        case 2:
+        case Birds::kStopOff:
             b->standing = false;
             break;
-        case 3:
+        case Birds::kFly:
             b->flying = true;
             break;
-        case 4:
+        case Birds::kFlyOff:
             b->flying = false;
             break;
-        case 5:
+        case Birds::kEat:
             // The counter follows the flag: a bird already eating is not counted twice.
             if (!b->eating) ++eatingNow_;
             b->eating = true;
             break;
-        case 6:
+        case Birds::kEatOff:
             if (b->eating && eatingNow_ > 0) --eatingNow_;
             b->eating = false;
             break;
-        case 7:
+        case Birds::kTurn:
             b->lookingUp = true;
             break;
-        case 8:
+        case Birds::kTurnOff:
             b->lookingUp = false;
             break;
-        case 9:
+        case Birds::kDown:
             b->down = true;
             break;
-        case 10:
+        case Birds::kDownOff:
             b->down = false;
             break;
-        case 11:
+        case Birds::kTurn2:
             b->standing = true;
             break;
-        case 12:
+        case Birds::kTurn2Off:
             b->standing = false;
             break;
         default:
@@ -126,8 +126,8 @@ void GameLayer::birdUpdate(float) {
             int limit = trapNo_ == 14 ? 5 : 3;
             if (onRaisedFood_ < limit && b->standing && !b->atFood && y <= 220 && !b->dislikesFood &&
                 !b->toRaisedFood && !b->flying) {
-                birdStatusChange(tag, 2);
-                birdStatusChange(tag, 3);
+                birdStatusChange(tag, Birds::kStopOff);
+                birdStatusChange(tag, Birds::kFly);
                 birdFlyaway(tag);
                 flap();
                 b->toRaisedFood = true;
@@ -187,7 +187,7 @@ void GameLayer::birdChangeStart() {
                 birdJumpToTree(tag);
             }
         } else if (r >= 4 && r <= 14) {
-            birdStatusChange(tag, 1);
+            birdStatusChange(tag, Birds::kStop);
         } else if (r >= 15) {
             if (b->lookUpCount > 1 && rnd(2) == 0) {
                 int c = kind.caution;
@@ -208,10 +208,10 @@ void GameLayer::birdChangeStop() {
         int r = static_cast<int>(static_cast<double>(Rand48::shared().lrand48()) / 2147483648.0 * 100);
         if (r < 1 || r > 19 || !b->standing) continue;
         if (!b->inTree) {
-            birdStatusChange(tag, 2);
+            birdStatusChange(tag, Birds::kStopOff);
         } else if (r < 11) {
             b->setFlippedX(!b->isFlippedX());
-            birdStatusChange(tag, 2);
+            birdStatusChange(tag, Birds::kStopOff);
         }
     }
 }
@@ -296,7 +296,7 @@ void GameLayer::birdEatStart(int tag) {
     b->setFlippedX(tx > from.x);
     storePosition(b, {tx, ty});
     b->atFood = true;
-    birdStatusChange(tag, 2);
+    birdStatusChange(tag, Birds::kStopOff);
     double d = kindInfo(b->kind).duration();
     auto startEating = [this, b, tag, tx] {
         if (b->held || !b->atFood || b->flying) return;
@@ -306,7 +306,7 @@ void GameLayer::birdEatStart(int tag) {
             return;
         }
         b->setFlippedX(tx < 160);
-        birdStatusChange(tag, 5);
+        birdStatusChange(tag, Birds::kEat);
     };
     // The eating start belongs to the walk: a startle that stops the walk stops it too.
     auto* walk =
@@ -323,27 +323,27 @@ void GameLayer::birdEatStatusChange(int tag) {
     if (b->eating) {
         bool looksUp = c <= 3 ? (rnd(4) < c && rnd(3) == 0) : (rnd(5) != 0 && rnd(c) > 1);
         if (looksUp) {
-            birdStatusChange(tag, 6);
-            birdStatusChange(tag, 7);
+            birdStatusChange(tag, Birds::kEatOff);
+            birdStatusChange(tag, Birds::kTurn);
             ++b->lookUpCount;
         }
     } else if (b->lookingUp) {
-        birdStatusChange(tag, 8);
+        birdStatusChange(tag, Birds::kTurnOff);
         if (rnd(2) == 0 && eatingNow_ < eaterLimit_ - 1)
-            birdStatusChange(tag, 5);
+            birdStatusChange(tag, Birds::kEat);
         else
             b->atFood = false;
     }
 }
 
 void GameLayer::leaveRaisedFood(Birds* b, int tag) {
-    birdStatusChange(tag, 8);
+    birdStatusChange(tag, Birds::kTurnOff);
     b->atFood = false;
     b->toRaisedFood = false;
     b->onRaisedFood = false;
     if (onRaisedFood_ > 0) --onRaisedFood_;
     if (raisedFoodLoad_ > 0) --raisedFoodLoad_;
-    birdStatusChange(tag, 3);
+    birdStatusChange(tag, Birds::kFly);
     birdFlyaway(tag);
     flap();
     b->takingOff = true;
@@ -371,14 +371,14 @@ void GameLayer::upperBirdEatStatusChange(int tag) {
     if (b->eating) {
         bool looksUp = c <= 3 ? (rnd(4) < c && rnd(3) == 0) : (rnd(5) != 0 && rnd(c) > 1);
         if (looksUp) {
-            birdStatusChange(tag, 6);
-            birdStatusChange(tag, 7);
+            birdStatusChange(tag, Birds::kEatOff);
+            birdStatusChange(tag, Birds::kTurn);
             ++b->lookUpCount;
         }
     } else if (b->lookingUp) {
         int r = c <= 3 ? rnd(15) : rnd(8);
         if (r > 1) {
-            birdStatusChange(tag, 8);
+            birdStatusChange(tag, Birds::kTurnOff);
             birdEatStart(tag);
         } else {
             leaveRaisedFood(b, tag);
@@ -415,20 +415,20 @@ void GameLayer::oneBirdWarnaway(int tag) {
     Birds* b = bird(tag);
     flap();
     if (!b || b->flying) return;
-    birdStatusChange(tag, 3);
+    birdStatusChange(tag, Birds::kFly);
     birdFlyaway(tag);
     b->takingOff = true;
     b->runAction(later(b, 3.0f, [b] { b->takingOff = false; }));
 }
 
-void GameLayer::endWhatItDoes(Birds* b, int tag) {
-    if (b->standing) birdStatusChange(tag, 2);
+void GameLayer::stopCurrentActivity(Birds* b, int tag) {
+    if (b->standing) birdStatusChange(tag, Birds::kStopOff);
     if (b->walking) {
         b->stopActionByTag(tag + kWalkActionOffset);
         b->walking = false;
     }
-    if (b->eating) birdStatusChange(tag, 6);
-    if (b->lookingUp) birdStatusChange(tag, 8);
+    if (b->eating) birdStatusChange(tag, Birds::kEatOff);
+    if (b->lookingUp) birdStatusChange(tag, Birds::kTurnOff);
 }
 
 void GameLayer::birdWarnaway(int y) {
@@ -450,9 +450,9 @@ void GameLayer::birdWarnaway(int y) {
             b->onRaisedFood = false;
         }
         if (b->getPositionY() < y || wasAtFood || wasOnRaisedFood) {
-            endWhatItDoes(b, tag);
+            stopCurrentActivity(b, tag);
             if (!b->flying) {
-                birdStatusChange(tag, 3);
+                birdStatusChange(tag, Birds::kFly);
                 birdFlyaway(tag);
                 b->takingOff = true;
                 b->startled = true;
@@ -508,11 +508,11 @@ void GameLayer::birdFlyReturn(int tag) {
     b->runAction(move);
     b->runAction(later(b, 0.5f, [this] { flap(); }));
     b->runAction(later(b, flight + 0.2f, [this, b, tag] {
-        birdStatusChange(tag, 4);
+        birdStatusChange(tag, Birds::kFlyOff);
         b->returning = false;
         settleOnRaisedFood(b, tag);
         if (area_ == 6) {
-            birdStatusChange(tag, 1);
+            birdStatusChange(tag, Birds::kStop);
             markPerch(b);
         }
     }));
@@ -541,13 +541,13 @@ void GameLayer::birdJumpToTree(int tag) {
     b->setFlippedX(target.x > b->getPositionX());
     storePosition(b, target);
     freePerch(b);
-    birdStatusChange(tag, 3);
+    birdStatusChange(tag, Birds::kFly);
     auto* move = engine::MoveTo::create(0.5f, target);
     move->setTag(tag + kFlyActionOffset);
     b->runAction(move);
     flap();
     b->runAction(later(b, 0.7f, [this, b, tag] {
-        birdStatusChange(tag, 4);
+        birdStatusChange(tag, Birds::kFlyOff);
         b->jumping = false;
     }));
 }
@@ -571,13 +571,13 @@ void GameLayer::birdFlyToFood(int tag) {
     b->setFlippedX(target.x > b->getPositionX());
     storePosition(b, target);
     freePerch(b);
-    birdStatusChange(tag, 3);
+    birdStatusChange(tag, Birds::kFly);
     auto* move = engine::MoveTo::create(1.5f, target);
     move->setTag(tag + kFlyActionOffset);
     b->runAction(move);
     flap();
     b->runAction(later(b, 1.7f, [this, b, tag] {
-        birdStatusChange(tag, 4);
+        birdStatusChange(tag, Birds::kFlyOff);
         b->inTree = false;
         b->jumping = false;
         settleOnRaisedFood(b, tag);

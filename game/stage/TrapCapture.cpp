@@ -60,16 +60,16 @@ std::vector<int> TrapCapture::capture() {
         if (against && covered(b, zoneBox(against))) {
             b->held = true;
             held.push_back(tag);
-            if (b->standing) stage_.birdStatusChange(tag, 2);
+            if (b->standing) stage_.birdStatusChange(tag, Birds::kStopOff);
             if (b->walking) {
                 b->stopActionByTag(tag + GameLayer::kWalkActionOffset);
                 b->walking = false;
             }
-            if (b->eating) stage_.birdStatusChange(tag, 6);
-            if (b->lookingUp) stage_.birdStatusChange(tag, 8);
+            if (b->eating) stage_.birdStatusChange(tag, Birds::kEatOff);
+            if (b->lookingUp) stage_.birdStatusChange(tag, Birds::kTurnOff);
             if (b->flying) {
                 b->stopActionByTag(tag + GameLayer::kFlyActionOffset);
-                stage_.birdStatusChange(tag, 4);
+                stage_.birdStatusChange(tag, Birds::kFlyOff);
             }
             if (b->atFood) {
                 b->stopActionByTag(tag + GameLayer::kEatWalkActionOffset);
@@ -77,13 +77,13 @@ std::vector<int> TrapCapture::capture() {
             }
             continue;
         }
-        if (b->standing) stage_.birdStatusChange(tag, 2);
+        if (b->standing) stage_.birdStatusChange(tag, Birds::kStopOff);
         if (b->walking) {
             b->stopActionByTag(tag + GameLayer::kWalkActionOffset);
             b->walking = false;
         }
         if (!b->flying) {
-            stage_.birdStatusChange(tag, 3);
+            stage_.birdStatusChange(tag, Birds::kFly);
             stage_.birdFlyaway(tag);
         }
     }
@@ -94,13 +94,13 @@ void TrapCapture::flee(int tag) {
     Birds* b = stage_.bird(tag);
     if (!b || b->held || b->getPositionY() > kFleeTop) return;
     if (TrapBodies* bodies = stage_.trapBodies()) bodies->release(b);
-    stage_.endWhatItDoes(b, tag);
+    stage_.stopCurrentActivity(b, tag);
     if (b->atFood) {
         b->stopActionByTag(tag + GameLayer::kEatWalkActionOffset);
         b->atFood = false;
     }
     if (!b->flying) {
-        stage_.birdStatusChange(tag, 3);
+        stage_.birdStatusChange(tag, Birds::kFly);
         stage_.birdFlyaway(tag);
     }
 }
@@ -153,7 +153,7 @@ void TrapCapture::flyOff(int tag) {
     if (!b) return;
     b->held = false;
     if (b->flying) return;
-    stage_.birdStatusChange(tag, 3);
+    stage_.birdStatusChange(tag, Birds::kFly);
     stage_.birdFlyaway(tag);
 }
 
@@ -177,7 +177,7 @@ void TrapCapture::escapleBird_1(int tag) {
         // Taking off ends the walk: two moves on one sprite would fight each frame.
         b->stopActionByTag(tag + GameLayer::kWalkActionOffset);
         b->walking = false;
-        stage_.birdStatusChange(tag, 3);
+        stage_.birdStatusChange(tag, Birds::kFly);
         stage_.birdFlyaway(tag);
     }));
 }
@@ -185,13 +185,13 @@ void TrapCapture::escapleBird_1(int tag) {
 void TrapCapture::wake(int tag) {
     Birds* b = stage_.bird(tag);
     if (!b) return;
-    stage_.birdStatusChange(tag, 10);
+    stage_.birdStatusChange(tag, Birds::kDownOff);
     b->held = false;
     if (b->flying) return;
     b->runAction(later(b, static_cast<float>(rnd(10)) * 0.1f, [this, b, tag] {
         b->held = false;
-        stage_.birdStatusChange(tag, 12);
-        stage_.birdStatusChange(tag, 3);
+        stage_.birdStatusChange(tag, Birds::kTurn2Off);
+        stage_.birdStatusChange(tag, Birds::kFly);
         stage_.birdFlyaway(tag);
     }));
 }
@@ -207,8 +207,8 @@ void TrapCapture::awakeBirds() {
 void TrapCapture::knockDown(int tag) {
     Birds* b = stage_.bird(tag);
     if (!b) return;
-    stage_.birdStatusChange(tag, 12);
-    stage_.birdStatusChange(tag, 9);
+    stage_.birdStatusChange(tag, Birds::kTurn2Off);
+    stage_.birdStatusChange(tag, Birds::kDown);
     engine::Vec2 to = b->getPosition() + engine::Vec2(b->isFlippedX() ? 20.0f : -20.0f, -5);
     b->setPosition(to);
     if (TrapBodies* bodies = stage_.trapBodies())

@@ -155,7 +155,7 @@ void TrapRelease::release1(const TrapSpec& s) {
     rig_.at(check, [this, s, check] {
         std::vector<int> held = capture_.capture();
         rig_.at(check + 100, [this, held] {
-            for (int t : held) stage_.birdStatusChange(t, 11);
+            for (int t : held) stage_.birdStatusChange(t, Birds::kTurn2);
         });
         rig_.at(check + 800, [this, s, held, check] {
             bool broke = false;
@@ -193,7 +193,7 @@ void TrapRelease::release2(const TrapSpec& s) {
     scheduleWaves(s);
     rig_.at(check, [this, s, check] {
         std::vector<int> held = capture_.capture();
-        for (int t : held) stage_.birdStatusChange(t, 9);
+        for (int t : held) stage_.birdStatusChange(t, Birds::kDown);
         if (auto* zone = stage_.field()->getChildByTag(tag::kZone))
             rig_.addPart(TrapRig::picture(s.no, 2), zone->getPosition() - Vec2(0, 20), 70, tag::kLaidBag,
                          {0.5f, 0});
@@ -238,7 +238,7 @@ void TrapRelease::release3(const TrapSpec& s) {
             Birds* b = stage_.bird(t);
             if (!b) continue;
             b->runAction(later(b, 0.1f + static_cast<float>(rnd(5)) * 0.1f,
-                               [this, t] { stage_.birdStatusChange(t, 11); }));
+                               [this, t] { stage_.birdStatusChange(t, Birds::kTurn2); }));
             b->runAction(later(b, 2.0f + static_cast<float>(rnd(5)) * 0.1f, [this, b, t, s] {
                 if (!TrapCapture::breaksFree(3, stage_.kindInfo(b->kind).power, s.weight)) {
                     capture_.knockDown(t);
@@ -346,12 +346,12 @@ void TrapRelease::release5(const TrapSpec& s) {
             continue;
         }
         b->held = true;
-        stage_.birdStatusChange(t, 3);
+        stage_.birdStatusChange(t, Birds::kFly);
         if (bodies)
             bodies->addCircle(b, b2_dynamicBody, 0, b->getContentSize().width * b->scale / 2, material);
         b->runAction(later(b, 2.5f, [this, t] {
-            stage_.birdStatusChange(t, 4);
-            stage_.birdStatusChange(t, 11);
+            stage_.birdStatusChange(t, Birds::kFlyOff);
+            stage_.birdStatusChange(t, Birds::kTurn2);
         }));
     }
     rig_.at(4000, [this] {
@@ -440,7 +440,7 @@ void TrapRelease::release7(const TrapSpec& s) {
     rig_.at(check, [this, s, check] {
         std::vector<int> held = capture_.capture();
         for (int t : held) {
-            stage_.birdStatusChange(t, 9);
+            stage_.birdStatusChange(t, Birds::kDown);
             Birds* b = stage_.bird(t);
             if (s.no != 18 || !b) continue;
             b->setColor(kGlue);
@@ -482,7 +482,7 @@ void TrapRelease::release8(const TrapSpec& s) {
     rig_.at(check, [this, s, claws, check] {
         claws(0, 0);
         std::vector<int> held = capture_.capture();
-        for (int t : held) stage_.birdStatusChange(t, 11);
+        for (int t : held) stage_.birdStatusChange(t, Birds::kTurn2);
         if (clawLetsGo(s, held)) {
             // The let-go counts from the press.
             int letGo = 2100 - rnd(4) * 100;

@@ -26,10 +26,8 @@ constexpr long kMaxTicks = 5;
 constexpr const char* kTick = "button32.mp3";
 const engine::Color3B kGaugeColour(84, 56, 71);
 
-std::string number(long value, const char* pattern = "%ld") {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
+std::string number(long value) {
+    return std::to_string(value);
 }
 
 engine::Label* addLabel(engine::Node& parent, const std::string& text, float size, engine::Vec2 at,
@@ -82,7 +80,7 @@ void CounterBar::addLevel(int level, int within, int need) {
     screen_.addChild(counter, kCounterZ, kLevelCounterTag);
     bool wide = level >= 26;
     addLabel(screen_, number(within), 10, {at.x - (wide ? 13 : 7), at.y + 3}, {1, 0.5f}, kLevelWithinTag);
-    addLabel(screen_, number(need, "/%ld 羽"), 10, {at.x - (wide ? 12 : 6), at.y + 3}, {0, 0.5f},
+    addLabel(screen_, "/" + number(need) + " 羽", 10, {at.x - (wide ? 12 : 6), at.y + 3}, {0, 0.5f},
              kLevelNeedTag);
     auto* gauge = engine::Sprite::createSolid(engine::Size(43, 5.6f), kGaugeColour);
     gauge->setAnchorPoint({0, 0});

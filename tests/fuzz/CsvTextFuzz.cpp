@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "game/data/CsvText.h"
+#include "common/CsvTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CsvText::rows(std::string(reinterpret_cast<const char*>(data), size));
+    common::CsvTable::parse(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

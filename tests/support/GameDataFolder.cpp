@@ -56,7 +56,7 @@ GameDataFolder::GameDataFolder(const std::string& prefix, const char* start,
     engine::SettingsStore::instance().close();
     engine::SettingsStore::instance().open(path_ + "settings.plist");
     engine::Clock::instance().fixAtLocal(start);
-    RandomSource::setRandumHook(RandomSource::seeded(7));
+    RandomSource::setRandomHook(RandomSource::seeded(7));
 
     Util::init_app();
     Util::init_fileDL();

@@ -173,8 +173,8 @@ TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryArea, AreaTour, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Area" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return "Area" + std::to_string(test.param);
                          });
 
 }  // namespace

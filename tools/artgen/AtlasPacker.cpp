@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/svc/Plist.h"
+
 namespace artgen {
 
 namespace {
@@ -62,29 +64,19 @@ cairo_surface_t* composeAtlas(const PackedAtlas& atlas, const std::vector<FrameI
 }
 
 std::string atlasPlist(const PackedAtlas& atlas, const std::string& textureFile) {
-    std::ostringstream s;
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n    <key>frames</key>\n    <dict>\n";
-    for (const auto& f : atlas.frames) {
-        s << "        <key>" << f.name << "</key>\n        <dict>\n"
-          << "            <key>frame</key>\n            <string>" << rect(f.x, f.y, f.width, f.height)
-          << "</string>\n"
-          << "            <key>offset</key>\n            <string>{0,0}</string>\n"
-          << "            <key>rotated</key>\n            <false/>\n"
-          << "            <key>sourceColorRect</key>\n            <string>" << rect(0, 0, f.width, f.height)
-          << "</string>\n"
-          << "            <key>sourceSize</key>\n            <string>{" << f.width << "," << f.height
-          << "}</string>\n        </dict>\n";
-    }
-    s << "    </dict>\n    <key>metadata</key>\n    <dict>\n"
-      << "        <key>format</key>\n        <integer>2</integer>\n"
-      << "        <key>realTextureFileName</key>\n        <string>" << textureFile << "</string>\n"
-      << "        <key>size</key>\n        <string>{" << atlas.width << "," << atlas.height << "}</string>\n"
-      << "        <key>textureFileName</key>\n        <string>" << textureFile << "</string>\n"
-      << "    </dict>\n</dict>\n</plist>\n";
-    return s.str();
+    const auto size = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
+    engine::PlistDict frames;
+    for (const auto& f : atlas.frames)
+        frames[f.name] = engine::PlistDict{{"frame", rect(f.x, f.y, f.width, f.height)},
+                                           {"offset", "{0,0}"},
+                                           {"rotated", false},
+                                           {"sourceColorRect", rect(0, 0, f.width, f.height)},
+                                           {"sourceSize", size(f.width, f.height)}};
+    const engine::PlistDict metadata{{"format", 2},
+                                     {"realTextureFileName", textureFile},
+                                     {"size", size(atlas.width, atlas.height)},
+                                     {"textureFileName", textureFile}};
+    return engine::writePlist(engine::PlistDict{{"frames", frames}, {"metadata", metadata}});
 }
 
 }  // namespace artgen

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/Fnv1a.h"
 #include "tools/artgen/ContentData.h"
 
 namespace artgen {
@@ -39,9 +40,7 @@ BeakShape parseBeak(const std::string& s) {
 
 // A stable small hash of a name, so that an unknown species still gets its own colours.
 unsigned nameHash(const std::string& s) {
-    unsigned h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
-    return h;
+    return common::fnv1a32(s);
 }
 
 Rgba hueColour(double hue, double sat, double val) {
@@ -101,7 +100,7 @@ BirdLook derivedLook(const std::string& name) {
 
 std::vector<BirdLook> loadBirdLooks(const std::string& path) {
     std::vector<BirdLook> looks;
-    for (const auto& row : readCsvRows(path)) {
+    for (const auto& row : readToolTable(path)) {
         if (row.size() < 19) {
             std::fprintf(stderr, "artgen: %s: species row with %zu fields skipped\n", path.c_str(),
                          row.size());

@@ -1,94 +1,64 @@
 #include "tools/artgen/ContentData.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "common/CsvTable.h"
 
 namespace artgen {
 
 namespace {
 
-std::vector<std::string> splitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
-
 std::string field(const std::vector<std::string>& row, size_t i) {
     return i < row.size() ? row[i] : "";
 }
 
-// The prize table the game's gift and filter rules are written against; used until gacha_prize.csv exists.
-std::vector<Prize> defaultPrizes() {
-    const char* categories[] = {"money", "money", "food", "food", "food",  "money", "food", "food", "food",
-                                "item",  "money", "food", "item", "money", "food",  "trap", "trap", "trap",
-                                "item",  "item",  "item", "item", "money", "food",  "trap", "trap", "trap",
-                                "trap",  "trap",  "trap", "item", "item",  "item",  "trap", "trap"};
-    const int numbers[] = {0, 0, 1, 2, 3, 0, 4,  5,  2,  2,  0,  6,  2, 0, 7, 10, 11, 12,
-                           1, 1, 3, 4, 0, 8, 13, 14, 15, 16, 17, 18, 5, 6, 7, 19, 20};
-    std::vector<Prize> prizes;
-    for (int i = 0; i < 35; ++i) prizes.push_back({i + 1, categories[i], numbers[i], 0});
-    return prizes;
+std::optional<std::vector<std::vector<std::string>>> masterRows(const std::string& dir, const char* name) {
+    const std::string path = dir + "/" + name;
+    auto table = common::CsvTable::read(path);
+    if (!table) {
+        std::fprintf(stderr, "artgen: %s is missing or unreadable\n", path.c_str());
+        return std::nullopt;
+    }
+    return std::move(table->rows);
 }
 
 }  // namespace
 
-std::vector<std::vector<std::string>> readCsvRows(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::vector<std::string>> rows;
-    if (!in) return rows;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-    // Rows end at carriage returns when the file has any, so that line feeds inside texts stay in their cell.
-    const char rowEnd = text.find('\r') != std::string::npos ? '\r' : '\n';
-    std::string line;
-    bool header = true;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : rowEnd;
-        if (c != rowEnd) {
-            if (!(line.empty() && c == '\n')) line += c;
-            continue;
-        }
-        if (!line.empty()) {
-            if (!header) rows.push_back(splitFields(line));
-            header = false;
-        }
-        line.clear();
-    }
-    return rows;
+std::vector<std::vector<std::string>> readToolTable(const std::string& path) {
+    auto table = common::CsvTable::read(path, '\n');
+    return table ? std::move(table->rows) : std::vector<std::vector<std::string>>{};
 }
 
-ContentData loadContentData(const std::string& masterDir, const std::string& resourceDir) {
+std::optional<ContentData> loadContentData(const std::string& masterDir, const std::string& resourceDir) {
+    const auto birds = masterRows(masterDir, "bird_kinds.csv");
+    const auto food = masterRows(masterDir, "food.csv");
+    const auto traps = masterRows(masterDir, "trap.csv");
+    const auto prizes = masterRows(masterDir, "gacha_prize.csv");
+    const auto stages = masterRows(masterDir, "stage.csv");
+    const auto about = masterRows(resourceDir, "about_game.csv");
+    if (!birds || !food || !traps || !prizes || !stages || !about) return std::nullopt;
+
     ContentData data;
-    for (const auto& row : readCsvRows(masterDir + "/bird_kinds.csv")) {
+    for (const auto& row : *birds) {
         const int number = std::atoi(field(row, 1).c_str());
         if (number > 0) data.birds.push_back({number, field(row, 3)});
     }
-    for (const auto& row : readCsvRows(masterDir + "/food.csv"))
+    for (const auto& row : *food)
         if (!field(row, 1).empty()) data.foodNames.push_back(field(row, 1));
-    if (data.foodNames.empty())
-        data.foodNames = {"ヒマワリの種", "アワ",       "ミカン", "パンくず",
-                          "リンゴ",       "ミルワーム", "木の実", "花の蜜"};
-    const auto traps = readCsvRows(masterDir + "/trap.csv");
-    if (!traps.empty()) data.trapCount = static_cast<int>(traps.size());
+    data.trapCount = static_cast<int>(traps->size());
     int prizeNo = 0;
-    for (const auto& row : readCsvRows(masterDir + "/gacha_prize.csv"))
+    for (const auto& row : *prizes)
         if (!field(row, 1).empty())
             data.prizes.push_back({++prizeNo, field(row, 4), std::atoi(field(row, 5).c_str()),
                                    std::atoi(field(row, 6).c_str())});
-    if (data.prizes.empty()) data.prizes = defaultPrizes();
-    for (const auto& row : readCsvRows(resourceDir + "/about_game.csv"))
+    for (const auto& row : *about)
         if (!field(row, 1).empty()) {
             data.aboutPictures.push_back(field(row, 1));
             data.aboutTitles.push_back(field(row, 0));
         }
     data.stagePlaces.resize(6);
-    for (const auto& row : readCsvRows(masterDir + "/stage.csv")) {
+    for (const auto& row : *stages) {
         const int area = std::atoi(field(row, 0).c_str());
         if (area < 1 || area > 6) continue;
         data.stagePlaces[area - 1].push_back(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,11 @@ struct Prize {
     int sum = 0;  // units granted; the feather amount for money rows
 };
 
-// The parts of the master and resource tables that decide which pictures exist. Missing files fall back to
-// the documented defaults, so that the art can be drawn before the tables are written.
+// The parts of the master and resource tables that decide which pictures exist.
 struct ContentData {
     std::vector<BirdKind> birds;         // in file order
     std::vector<std::string> foodNames;  // food n = foodNames[n - 1]
-    int trapCount = 20;
+    int trapCount = 0;
     std::vector<Prize> prizes;               // in file order
     std::vector<std::string> aboutPictures;  // picture stems of the how-to-play pages, in page order
     std::vector<std::string> aboutTitles;    // their page titles
@@ -32,11 +32,12 @@ struct ContentData {
     std::vector<std::vector<std::pair<double, double>>> stagePlaces;
 };
 
-// Reads "bird_kinds.csv", "food.csv", "trap.csv", "gacha_prize.csv" from masterDir and "about_game.csv"
-// from resourceDir.
-ContentData loadContentData(const std::string& masterDir, const std::string& resourceDir);
+// Reads "bird_kinds.csv", "food.csv", "trap.csv", "gacha_prize.csv", "stage.csv" from masterDir and
+// "about_game.csv" from resourceDir, the way the game reads them. nullopt, with a message on stderr naming
+// the file, when one is missing.
+std::optional<ContentData> loadContentData(const std::string& masterDir, const std::string& resourceDir);
 
-// Splits a table into rows (at CR or LF) and fields (at commas, no quoting); drops the header and empty rows.
-std::vector<std::vector<std::string>> readCsvRows(const std::string& path);
+// The rows of a table the tools write for themselves (line-feed line ends); none when it is missing.
+std::vector<std::vector<std::string>> readToolTable(const std::string& path);
 
 }  // namespace artgen

@@ -93,7 +93,9 @@ void copyTables(const std::string& fromDir, const std::string& toDir, std::vecto
 }  // namespace
 
 int runGenerator(const GeneratorOptions& opt) {
-    const ContentData data = loadContentData(opt.masterDir, opt.resourceDir);
+    const std::optional<ContentData> loaded = loadContentData(opt.masterDir, opt.resourceDir);
+    if (!loaded) return 1;
+    const ContentData& data = *loaded;
     const std::vector<BirdLook> looks = loadBirdLooks(opt.artDir + "/birds.csv");
     const Catalogue cat = buildCatalogue(data, looks);
 

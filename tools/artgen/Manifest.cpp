@@ -6,18 +6,14 @@
 #include <map>
 #include <sstream>
 
+#include "common/Fnv1a.h"
 #include "tools/artgen/ContentData.h"
 
 namespace artgen {
 
 std::string contentHash(const std::string& bytes) {
-    uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(common::fnv1a64(bytes)));
     return text;
 }
 
@@ -33,7 +29,7 @@ int fileTypeOf(const std::string& name) {
 
 std::vector<VersionRow> readVersionTable(const std::string& path) {
     std::vector<VersionRow> rows;
-    for (const auto& f : readCsvRows(path)) {
+    for (const auto& f : readToolTable(path)) {
         if (f.size() < 4) continue;
         VersionRow r{std::atoi(f[0].c_str()), f[1], std::atoi(f[2].c_str()), f[3]};
         if (r.fileno > 0 && !r.name.empty()) rows.push_back(r);

@@ -1,9 +1,12 @@
 #include "tools/artgen/Particles.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include "engine/svc/Plist.h"
 
 namespace artgen {
 
@@ -17,25 +20,16 @@ struct Emitter {
 };
 
 std::string emitterPlist(const Emitter& e) {
-    std::ostringstream s;
-    s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n";
     // Counts and enumerations are integers, everything else is real, as emitter editors write them.
     static const std::set<std::string> integers = {"maxParticles", "emitterType", "blendFuncSource",
                                                    "blendFuncDestination"};
-    for (const auto& [key, value] : e.keys) {
-        char text[64];
-        const bool integer = integers.count(key) > 0;
-        std::snprintf(text, sizeof text, integer ? "%.0f" : "%f", value);
-        const char* tag = integer ? "integer" : "real";
-        s << "    <key>" << key << "</key>\n    <" << tag << ">" << text << "</" << tag << ">\n";
-    }
-    s << "    <key>configName</key>\n    <string>" << e.name << "</string>\n";
-    s << "    <key>textureFileName</key>\n    <string>" << e.texture << "</string>\n";
-    s << "</dict>\n</plist>\n";
-    return s.str();
+    engine::PlistDict keys;
+    for (const auto& [key, value] : e.keys)
+        keys[key] = integers.count(key) ? engine::PlistValue(static_cast<std::int64_t>(std::lround(value)))
+                                        : engine::PlistValue(value);
+    keys["configName"] = e.name;
+    keys["textureFileName"] = e.texture;
+    return engine::writePlist(keys);
 }
 
 Keys commonKeys() {

@@ -1,24 +1,22 @@
 #include "tools/contentcheck/CsvFile.h"
 
-#include <fstream>
-#include <sstream>
-
-#include "tools/contentcheck/Fields.h"
+#include "common/CsvTable.h"
 
 namespace contentcheck {
 
 std::optional<CsvFile> CsvFile::read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
+    const auto table = common::CsvTable::read(path);
+    if (!table) return std::nullopt;
     const auto slash = path.find_last_of('/');
-    return parse(slash == std::string::npos ? path : path.substr(slash + 1), text.str());
+    return fromTable(slash == std::string::npos ? path : path.substr(slash + 1), *table);
 }
 
 std::optional<CsvFile> CsvFile::open(const std::string& dir, const std::string& name, Report& report) {
     auto file = read(dir + "/" + name);
-    if (!file) report.fail(name, 0, "file is missing or unreadable");
+    if (!file)
+        report.fail(name, 0, "file is missing or unreadable");
+    else if (file->hasByteOrderMark_)
+        report.fail(name, 0, "starts with a byte-order mark, which the game keeps in the first header field");
     return file;
 }
 
@@ -30,18 +28,18 @@ std::optional<CsvFile> CsvFile::openTable(const std::string& dir, const std::str
 }
 
 CsvFile CsvFile::parse(const std::string& name, const std::string& text) {
+    return fromTable(name, common::CsvTable::parse(text));
+}
+
+CsvFile CsvFile::fromTable(const std::string& name, const common::CsvTable& table) {
     CsvFile file;
     file.name_ = name;
-    file.hasLineFeed_ = text.find('\n') != std::string::npos;
-    file.hasCrLf_ = text.find("\r\n") != std::string::npos;
-    const auto lines = fields::split(text, '\r');
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i == 0) {
-            file.header_ = fields::split(lines[i], ',');
-            continue;
-        }
-        file.rows_.push_back({static_cast<int>(i + 1), fields::split(lines[i], ',')});
-    }
+    file.header_ = table.header;
+    for (size_t i = 0; i < table.rows.size(); ++i)
+        file.rows_.push_back({static_cast<int>(i + 2), table.rows[i]});
+    file.hasLineFeed_ = table.hasLineFeed;
+    file.hasCrLf_ = table.hasCrLf;
+    file.hasByteOrderMark_ = table.hasByteOrderMark;
     return file;
 }
 

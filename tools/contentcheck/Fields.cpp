@@ -6,21 +6,6 @@
 
 namespace contentcheck::fields {
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            break;
-        }
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
 std::optional<int> integer(const std::string& text) {
     if (text.empty() || text.size() > 9) return std::nullopt;
     size_t i = text[0] == '-' ? 1 : 0;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "common/CsvTable.h"
+
 // Strict readers for the texts inside one field. The game itself reads numbers
 // leniently (atoi/strtod), so anything these reject would be read differently
 // from what the author meant.
 namespace contentcheck::fields {
 
-// Cuts at every separator: empty pieces between separators kept, nothing after
-// a final separator, no pieces for an empty text.
-std::vector<std::string> split(const std::string& text, char separator);
+using common::split;
 
 std::optional<int> integer(const std::string& text);
 std::optional<double> real(const std::string& text);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "common/TextFormat.h"
 #include "tools/contentcheck/Fields.h"
 #include "tools/contentcheck/StageRules.h"
 
@@ -15,12 +16,6 @@ namespace {
 constexpr double kFieldWidth = 320;
 constexpr double kFoodX = 160;
 constexpr double kExcludedY = 300;  // a bird this high must never be caught
-
-std::string format(const char* pattern, int a, int b = 0) {
-    char name[64];
-    std::snprintf(name, sizeof name, pattern, a, b);
-    return name;
-}
 
 std::string number(double v) {
     char text[32];
@@ -43,7 +38,7 @@ struct ZoneRule {
 
 std::optional<ZoneRule> zoneRule(const TrapRow& t) {
     ZoneRule z;
-    z.picture = format("trap%02d_1.png", t.no);
+    z.picture = common::formatText("trap%02d_1.png", t.no);
     switch (t.type) {
         case 1:
             z.x511 = t.no == 1 ? 0.8 : 0.98;
@@ -65,7 +60,7 @@ std::optional<ZoneRule> zoneRule(const TrapRow& t) {
             z.y511 = 1.1;
             break;
         case 7:
-            z.picture = format("trap%02d_5.png", t.no);
+            z.picture = common::formatText("trap%02d_5.png", t.no);
             z.y511 = 1.05;
             break;
         case 8:
@@ -154,12 +149,13 @@ void PictureRules::checkBirds() {
     const char* f = MasterData::kBirds;
     need("bird001_1.png", f, 0);  // every bird sprite starts from it
     for (const auto& b : data_.birds) {
-        const auto first = sized(format("bird%03d_%d.png", b.no, 1), f, b.line);
+        const auto first = sized(common::formatText("bird%03d_%d.png", b.no, 1), f, b.line);
         for (int frame = 2; frame <= 10; ++frame) {
-            const auto size = sized(format("bird%03d_%d.png", b.no, frame), f, b.line);
+            const auto size = sized(common::formatText("bird%03d_%d.png", b.no, frame), f, b.line);
             if (first && size && (size->width != first->width || size->height != first->height))
-                report_.fail(f, b.line,
-                             format("frame %d of kind %d differs in size from frame 1", frame, b.no));
+                report_.fail(
+                    f, b.line,
+                    common::formatText("frame %d of kind %d differs in size from frame 1", frame, b.no));
         }
         if (first && !isBig(*first) && (first->width > 75 || first->height > 75))
             report_.fail(f, b.line,
@@ -170,7 +166,8 @@ void PictureRules::checkBirds() {
     for (const auto& s : data_.stages) {
         if (s.area < 2 || s.gate()) continue;
         for (int k : StageRules::catchableKinds(s))
-            if (const auto size = pictures_.size(format("bird%03d_%d.png", k, 1)); size && isBig(*size))
+            if (const auto size = pictures_.size(common::formatText("bird%03d_%d.png", k, 1));
+                size && isBig(*size))
                 bigLater.insert(k);
     }
     if (bigLater.size() < 2)
@@ -179,9 +176,9 @@ void PictureRules::checkBirds() {
 
 void PictureRules::checkFoodsAndItems() {
     for (const auto& food : data_.foods)
-        sized(format("food%02d.png", food.no), MasterData::kFoods, food.line);
+        sized(common::formatText("food%02d.png", food.no), MasterData::kFoods, food.line);
     for (const auto& p : data_.prizes) {
-        need(format("item%02d.png", p.no), MasterData::kPrizes, p.line);
+        need(common::formatText("item%02d.png", p.no), MasterData::kPrizes, p.line);
         if (p.category == "money") need("fether.png", MasterData::kPrizes, p.line);
     }
 }
@@ -192,15 +189,16 @@ void PictureRules::checkAreas() {
     for (int area : areas) {
         const int line = data_.area(area).front()->line;
         // Field coordinates equal touch coordinates only at exactly 320 x 568.
-        if (const auto field = sized(format("bg%02d_01.png", area), MasterData::kStages, line);
+        if (const auto field = sized(common::formatText("bg%02d_01.png", area), MasterData::kStages, line);
             field && (field->width != 320 || field->height != 568))
             report_.fail(MasterData::kStages, line,
-                         format("bg%02d_01.png must be exactly 320 x 568 pt", area));
-        if (const auto map = sized(format("bg_stageselect%02d.png", area), MasterData::kStages, line);
+                         common::formatText("bg%02d_01.png must be exactly 320 x 568 pt", area));
+        if (const auto map =
+                sized(common::formatText("bg_stageselect%02d.png", area), MasterData::kStages, line);
             map && map->width != 640)
             report_.fail(MasterData::kStages, line,
-                         format("bg_stageselect%02d.png must be 640 pt wide", area));
-        need(format("icon_stage%02d.png", area), MasterData::kStages, line);
+                         common::formatText("bg_stageselect%02d.png must be 640 pt wide", area));
+        need(common::formatText("icon_stage%02d.png", area), MasterData::kStages, line);
         // The night forest's perches lie on the branches of trees about 250 x 200 pt at scale 1.
         if (area == 6)
             if (const auto tree = sized("tree.png", MasterData::kStages, line);
@@ -219,7 +217,7 @@ void PictureRules::checkTraps() {
 
 void PictureRules::checkTrapPieces(const TrapRow& t) {
     const char* f = MasterData::kTraps;
-    const auto own = [&](int piece) { return format("trap%02d_%d.png", t.no, piece); };
+    const auto own = [&](int piece) { return common::formatText("trap%02d_%d.png", t.no, piece); };
     std::vector<std::string> names = {own(1)};
     const auto pieces = [&](std::initializer_list<int> list) {
         for (int p : list) names.push_back(own(p));
@@ -255,8 +253,8 @@ void PictureRules::checkTrapPieces(const TrapRow& t) {
             names.insert(names.end(), {"trap19_3.png", "trap19_4.png", "trap19_5.png"});
             break;
     }
-    if (t.no >= 13 && t.no <= 18) names.push_back(format("item%02d.png", t.no + 12));
-    if (t.no >= 19) names.push_back(format("item%02d.png", t.no + 15));
+    if (t.no >= 13 && t.no <= 18) names.push_back(common::formatText("item%02d.png", t.no + 12));
+    if (t.no >= 19) names.push_back(common::formatText("item%02d.png", t.no + 15));
     for (const auto& name : names) need(name, f, t.line);
 
     const auto size = [&](const std::string& name) { return pictures_.size(name); };
@@ -296,7 +294,7 @@ void PictureRules::checkZones(const TrapRow& t) {
     if (!box) return;  // reported by the piece check
     std::vector<std::pair<int, PictureSize>> small, big;
     for (const auto& b : data_.birds)
-        if (const auto frame = pictures_.size(format("bird%03d_%d.png", b.no, 1)))
+        if (const auto frame = pictures_.size(common::formatText("bird%03d_%d.png", b.no, 1)))
             (isBig(*frame) ? big : small).push_back({b.no, *frame});
     std::vector<Place> places;
     if (t.type == 6) {
@@ -305,7 +303,7 @@ void PictureRules::checkZones(const TrapRow& t) {
             for (double y : {185.0, 200.0}) places.push_back({x, y, 0});
     } else {
         for (const auto& food : data_.foods) {
-            const auto picture = pictures_.size(format("food%02d.png", food.no));
+            const auto picture = pictures_.size(common::formatText("food%02d.png", food.no));
             if (!picture) continue;
             const int w = static_cast<int>(picture->width);
             for (int k = 0; k <= 4; ++k)
@@ -353,9 +351,9 @@ void PictureRules::checkObstacles() {
             const int kind = b.kinds[i];
             std::optional<PictureSize> size;
             if (kind == 1 || kind == 2) {
-                size = sized(format("stone%d.png", kind), f, b.line);
-                need(format("stone%d_2.png", kind), f, b.line);
-                need(format("hammer%d.png", kind), f, b.line);
+                size = sized(common::formatText("stone%d.png", kind), f, b.line);
+                need(common::formatText("stone%d_2.png", kind), f, b.line);
+                need(common::formatText("hammer%d.png", kind), f, b.line);
             } else if (kind == 3) {
                 size = sized("grass.png", f, b.line);
                 need("grass2.png", f, b.line);
@@ -380,18 +378,18 @@ void PictureRules::checkGacha() {
     for (const auto& p : data_.prizes) ranks.insert(p.rank);
     for (int rank : ranks) {
         if (rank < 1 || rank > 5) continue;
-        const auto egg = sized(format("gacha_egg%d.png", rank), f, 0);
+        const auto egg = sized(common::formatText("gacha_egg%d.png", rank), f, 0);
         if (egg && egg->width * 0.6 >= gap)
             report_.fail(f, 0,
-                         format("gacha_egg%d.png is too wide to pass the gate", rank) + " (" +
+                         common::formatText("gacha_egg%d.png is too wide to pass the gate", rank) + " (" +
                              number(egg->width) + " pt; at most " + number(gap / 0.6) + ")");
     }
     std::set<int> machines;
     for (const auto& l : data_.levels) machines.insert(l.gachaLevel);
     for (int m : machines) {
         if (m < 1 || m > 3) continue;
-        need(format("gacha_machine%d.png", m), MasterData::kLevels, 0);
-        need(format("gacha_dial%d.png", m), MasterData::kLevels, 0);
+        need(common::formatText("gacha_machine%d.png", m), MasterData::kLevels, 0);
+        need(common::formatText("gacha_dial%d.png", m), MasterData::kLevels, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "common/Utf8.h"
 #include "tools/contentcheck/CsvFile.h"
 #include "tools/contentcheck/Fields.h"
 
@@ -14,13 +15,6 @@ constexpr size_t kScaledPages = 6;
 // The tutorial panel wraps 12-point text to 280 pt and has room for four lines.
 constexpr size_t kLineCharacters = 22;
 constexpr size_t kPanelLines = 4;
-
-size_t characters(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -56,7 +50,7 @@ void ResourceRules::checkTutorial() {
         if (lines.size() > kPanelLines)
             report_.fail(kTutorial, it->second->line, "more than four lines do not fit the panel");
         for (const auto& line : lines)
-            if (characters(line) > kLineCharacters)
+            if (common::utf8::countCharacters(line) > kLineCharacters)
                 report_.fail(kTutorial, it->second->line,
                              "a line longer than 22 characters wraps on the panel");
         const bool wantsName = page == 2;

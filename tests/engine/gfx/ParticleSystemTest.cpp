@@ -221,8 +221,28 @@ TEST(Inflate, DecodesZlibAndGzipAndRejectsDamage) {
     EXPECT_FALSE(inflateStream(text->substr(0, text->size() / 2)));
     EXPECT_FALSE(inflateStream("plain bytes"));
     EXPECT_FALSE(inflateStream(*text, 100));
-    EXPECT_FALSE(decodeBase64("not*base64"));
     EXPECT_TRUE(decodeEmbeddedImage(kEmbeddedPng));
+}
+
+TEST(Base64, DecodesTheStandardAlphabetAndRejectsDamage) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"YQ==", "a"},
+        {"YWI=", "ab"},
+        {"YWJj", "abc"},
+        {"YWI", "ab"},  // padding left out
+        {"YW\nJj\r\n ", "abc"},
+        {"+/+/", "\xfb\xff\xbf"},
+        {"not*base64", std::nullopt},
+        {"YQ==YQ==", std::nullopt},
+        {"YWJjZ", std::nullopt},
+        {"YW-j", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeBase64(c.text), c.bytes) << c.text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,11 +76,22 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
         port_ = ntohs(addr.sin_port);
     }
-    ~SilentServer() { ::close(fd_); }
+    ~SilentServer() {
+        if (peer_ >= 0) ::close(peer_);
+        ::close(fd_);
+    }
+    // True once a client has connected (within a few seconds); the connection is kept open and unanswered.
+    bool waitForConnection() {
+        pollfd listening{fd_, POLLIN, 0};
+        if (::poll(&listening, 1, 5000) != 1) return false;
+        peer_ = ::accept(fd_, nullptr, nullptr);
+        return peer_ >= 0;
+    }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/owners.php"; }
 
 private:
     int fd_ = -1;
+    int peer_ = -1;
     int port_ = 0;
 };
 
@@ -218,7 +230,7 @@ TEST_F(HttpClientTest, ShutdownAbortsATransferAndTheClientStartsAgain) {
     SilentServer silent;
     bool called = false;
     client.post(silent.url(), "", "hangs", [&](const HttpResponse&) { called = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(silent.waitForConnection());
     // With the default 60 s limit, only the abort lets this return.
     client.shutdown();
     EXPECT_FALSE(client.hasInFlight());
@@ -237,7 +249,7 @@ bool run(const std::string& command) {
 
 // A test authority and two server certificates it signed: one for 127.0.0.1, one for another host.
 struct Certificates {
-    explicit Certificates(const TempDir& dir) : dir(dir) {
+    explicit Certificates(const TempDir& folder) : dir(folder) {
         std::ofstream(dir.file("local.ext")) << "subjectAltName=IP:127.0.0.1\n";
         std::ofstream(dir.file("other.ext")) << "subjectAltName=DNS:elsewhere.invalid\n";
         const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";

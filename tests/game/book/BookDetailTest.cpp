@@ -106,7 +106,7 @@ TEST_F(BookDetail, IdlePosesFollowTheDrawsAndOnlyWhileABirdIsShown) {
     catchKinds({kindAt(rows, 1)});
     openBook(rows);
     // Without a detail view nothing is drawn: the scripted values stay for the bird.
-    RandomSource::setRandumHook(RandomSource::scripted({10, 1, 60, 30, 0}));
+    RandomSource::setRandomHook(RandomSource::scripted({10, 1, 60, 30, 0}));
     ASSERT_TRUE(driver().tapNode(onBook("601/501")));
     driver().advance(0.5);
     auto bird = driver().info(kDetail + "1");

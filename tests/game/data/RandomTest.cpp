@@ -36,7 +36,7 @@ TEST(RandumNum, TheLargestDrawRoundsToOneYetStaysBelowTheLimit) {
 
 TEST(RandumNum, ScriptedSourceHandsOutItsValuesThenStaysReproducible) {
     DataFolder folder;
-    RandomSource::setRandumHook(RandomSource::scripted({3, 0, 7, -1}));
+    RandomSource::setRandomHook(RandomSource::scripted({3, 0, 7, -1}));
     EXPECT_EQ(Util::retRandumNum(5), 3);
     EXPECT_EQ(Util::retRandumNum(5), 0);
     EXPECT_EQ(Util::retRandumNum(5), 4);
@@ -44,18 +44,18 @@ TEST(RandumNum, ScriptedSourceHandsOutItsValuesThenStaysReproducible) {
     EXPECT_EQ(folder.takeLog().size(), 2u);
     std::vector<int> rest;
     for (int i = 0; i < 20; ++i) rest.push_back(Util::retRandumNum(100));
-    RandomSource::setRandumHook(RandomSource::seeded(0));
+    RandomSource::setRandomHook(RandomSource::seeded(0));
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Util::retRandumNum(100), rest[i]);
 }
 
 TEST(RandumNum, SeededSourcesRepeatAndHooksAreSeparate) {
     DataFolder folder;
-    RandomSource::setRandumHook(RandomSource::seeded(42));
+    RandomSource::setRandomHook(RandomSource::seeded(42));
     RandomSource::setPickHook(RandomSource::scripted({8, 8}));
     std::vector<int> first;
     for (int i = 0; i < 50; ++i) first.push_back(Util::retRandumNum(1000));
     EXPECT_EQ(RandomSource::pick(9), 8);
-    RandomSource::setRandumHook(RandomSource::seeded(42));
+    RandomSource::setRandomHook(RandomSource::seeded(42));
     for (int i = 0; i < 50; ++i) EXPECT_EQ(Util::retRandumNum(1000), first[i]);
     EXPECT_EQ(RandomSource::pick(9), 8);
     RandomSource::resetHooks();

@@ -32,11 +32,11 @@ TEST_F(DrawRules, MostTrapsArePickedTwiceAndTheSecondPickStands) {
     ASSERT_GE(trap, 0);
     ASSERT_GE(kept, 0);
     ASSERT_GE(other, 0);
-    RandomSource::setRandumHook(RandomSource::scripted({trap, other}));
+    RandomSource::setRandomHook(RandomSource::scripted({trap, other}));
     EXPECT_EQ(GachaDraws::drawPrize(1, 3)->no, std::atoi(rank3[static_cast<size_t>(other)][0].c_str()));
-    RandomSource::setRandumHook(RandomSource::scripted({trap, trap}));
+    RandomSource::setRandomHook(RandomSource::scripted({trap, trap}));
     EXPECT_EQ(GachaDraws::drawPrize(1, 3)->no, 27) << "the second pick stands, trap or not";
-    RandomSource::setRandumHook(RandomSource::scripted({kept, other}));
+    RandomSource::setRandomHook(RandomSource::scripted({kept, other}));
     EXPECT_EQ(GachaDraws::drawPrize(1, 3)->no, 16) << "traps 16-18, 29, 30 stay at the first pick";
 }
 

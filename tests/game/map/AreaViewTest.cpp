@@ -201,14 +201,14 @@ TEST_F(AreaView, EventStageAppearsAfterStageThreeAndIsRedrawnAfterAnHour) {
     EXPECT_EQ(Util::getEventData(1)[0], "6");  // kept within the hour
 
     driver().advanceClock(2);
-    RandomSource::setRandumHook(RandomSource::scripted({0}));
+    RandomSource::setRandomHook(RandomSource::scripted({0}));
     openArea(1);
     // Candidates skip gates (5, 9) and the last stage (11): the first is stage 1.
     EXPECT_EQ(Util::getEventData(1)[0], "1");
     EXPECT_TRUE(driver().find("10000/301/*"));
 
     driver().advanceClock(3600);
-    RandomSource::setRandumHook(RandomSource::scripted({7}));
+    RandomSource::setRandomHook(RandomSource::scripted({7}));
     openArea(1);
     EXPECT_EQ(Util::getEventData(1)[0], "10");
 }

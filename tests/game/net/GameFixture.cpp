@@ -34,7 +34,7 @@ GameFixture::GameFixture() {
     root_ = mkdtemp(pattern) ? std::string(pattern) + "/" : "/tmp/";
     dataDir_ = root_ + "data/";
     session_ = std::make_unique<GameSession>(dataDir_, std::string(BIRDS_CONTENT_DIR) + "/client");
-    RandomSource::setRandumHook(RandomSource::seeded(7));
+    RandomSource::setRandomHook(RandomSource::seeded(7));
     std::string error;
     EXPECT_TRUE(session_->prepare(error)) << error;
 }

@@ -1,5 +1,7 @@
 #include "ScriptedServer.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 
 ScriptedServer::ScriptedServer() {
@@ -27,7 +29,11 @@ ScriptedServer::ScriptedServer() {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // A server that never comes up fails the test instead of hanging it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!server_.is_running()) ADD_FAILURE() << "the scripted server did not start";
 }
 
 ScriptedServer::~ScriptedServer() {

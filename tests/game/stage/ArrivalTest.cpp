@@ -27,14 +27,14 @@ protected:
 TEST_F(Arrival, OneTickInFiftyBringsABirdUnlessThePelletIsOn) {
     GameLayer* stage = openWithFood();
     ASSERT_NE(stage, nullptr);
-    RandomSource::setRandumHook(RandomSource::scripted({1}));
+    RandomSource::setRandomHook(RandomSource::scripted({1}));
     stage->birdComeUpdate(30);
     EXPECT_EQ(liveBirds(world), before);
-    RandomSource::setRandumHook(RandomSource::scripted({0}));
+    RandomSource::setRandomHook(RandomSource::scripted({0}));
     stage->birdComeUpdate(30);
     EXPECT_EQ(liveBirds(world), before + 1);
     stage->setPeletOn();
-    RandomSource::setRandumHook(RandomSource::scripted({49}));
+    RandomSource::setRandomHook(RandomSource::scripted({49}));
     stage->birdComeUpdate(30);
     EXPECT_EQ(liveBirds(world), before + 2);
 }

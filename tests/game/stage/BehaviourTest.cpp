@@ -60,11 +60,11 @@ TEST_F(Behaviour, ABirdThatLookedUpEatsAgainOnlyWhileFewerThanFourEat) {
         GameLayer* s = fresh.open(1, 1);
         ASSERT_NE(s, nullptr);
         s->pauseBirds(false);
-        for (int tag = 2; tag <= 1 + othersEating; ++tag) s->birdStatusChange(tag, 5);
+        for (int tag = 2; tag <= 1 + othersEating; ++tag) s->birdStatusChange(tag, Birds::kEat);
         Birds* bird = birdAt(s, 1);
         bird->atFood = true;
-        s->birdStatusChange(1, 7);
-        RandomSource::setRandumHook(RandomSource::scripted({0}));
+        s->birdStatusChange(1, Birds::kTurn);
+        RandomSource::setRandomHook(RandomSource::scripted({0}));
         s->birdEatStatusChange(1);
         EXPECT_EQ(bird->eating, othersEating == 3) << othersEating;
         EXPECT_EQ(bird->atFood, othersEating == 3) << othersEating;
@@ -101,7 +101,7 @@ TEST_F(Behaviour, ABirdAtThreeSixtyMayWalkEitherWayBeyondItAlwaysLeft) {
         bird->setPosition(c.x, 300);
         // n = 5; then the side draw (skipped beyond 360, so it becomes the vertical n); then no vertical
         // move.
-        RandomSource::setRandumHook(RandomSource::scripted({5, c.sideDraw, 0, 0, 0}));
+        RandomSource::setRandomHook(RandomSource::scripted({5, c.sideDraw, 0, 0, 0}));
         stage->birdRunaway(1);
         EXPECT_EQ(stored(1).x > c.x, c.right) << c.x << " " << c.sideDraw;
     }
@@ -139,7 +139,7 @@ TEST_F(Behaviour, AWalkAcrossAnObstacleIsCancelled) {
     ASSERT_NE(openWith({{1, {100, 170}}}), nullptr);
     stage->pauseBirds(false);
     // Walk right 200 and up 90 (scaled): h = 9 * 20 + 20, not negated; v = 9 * 10, not negated.
-    RandomSource::setRandumHook(RandomSource::scripted({9, 0, 9, 0}));
+    RandomSource::setRandomHook(RandomSource::scripted({9, 0, 9, 0}));
     stage->birdRunaway(1);
     engine::Vec2 free = stored(1);
     EXPECT_GT(free.x, 200);
@@ -150,7 +150,7 @@ TEST_F(Behaviour, AWalkAcrossAnObstacleIsCancelled) {
     auto* stone = engine::Sprite::createSolid(engine::Size(40, 30), engine::Color3B(90, 90, 90));
     stone->setPosition(160, 190);
     stage->field()->addChild(stone, 40, GameLayer::kObstacleTag);
-    RandomSource::setRandumHook(RandomSource::scripted({9, 0, 9, 0}));
+    RandomSource::setRandomHook(RandomSource::scripted({9, 0, 9, 0}));
     stage->birdRunaway(1);
     EXPECT_EQ(stored(1), engine::Vec2(100, 170));
 }
@@ -313,11 +313,11 @@ TEST_F(Behaviour, AStartleOnTheWayToTheFoodLeavesNoEaterBehind) {
 TEST_F(Behaviour, TheEaterCountFollowsTheFlagAndNeverGoesNegative) {
     ASSERT_NE(openWith({{1, {100, 170}}}), nullptr);
     stage->pauseBirds(false);
-    stage->birdStatusChange(1, 5);
-    stage->birdStatusChange(1, 5);
+    stage->birdStatusChange(1, Birds::kEat);
+    stage->birdStatusChange(1, Birds::kEat);
     EXPECT_EQ(stage->birdsEatingNow(), 1);
-    stage->birdStatusChange(1, 6);
-    stage->birdStatusChange(1, 6);
+    stage->birdStatusChange(1, Birds::kEatOff);
+    stage->birdStatusChange(1, Birds::kEatOff);
     EXPECT_EQ(stage->birdsEatingNow(), 0);
 }
 
@@ -344,7 +344,7 @@ TEST(SpeechBubbles, OnlyOnAStageWithFood) {
         ASSERT_NE(stage, nullptr);
         Birds* bird = birdAt(stage, 1);
         bird->standing = true;
-        RandomSource::setRandumHook([](double) { return 0; });
+        RandomSource::setRandomHook([](double) { return 0; });
         stage->birdUpdate(0.5f);
         EXPECT_EQ(world.driver().info("10000/1/10501").has_value(), food != 0) << food;
     }

@@ -35,7 +35,7 @@ Outcome openAfter(double away, const char* date = nullptr) {
     std::string seen = date ? date : secondsAgo(away);
     for (int i = 0; i < 4; ++i) world.addBird(1, 1, i % 2 + 1, 60 + 40 * i, 260, seen);
     CountingDraws draws;
-    RandomSource::setRandumHook(draws.hook());
+    RandomSource::setRandomHook(draws.hook());
     world.open(1, 1);
     Outcome outcome;
     for (int no = 1; no <= 4; ++no) {
@@ -69,7 +69,7 @@ TEST(CatchUp, APelletOnTheFoodBringsABirdEveryMinuteAwayUpToTwenty) {
         if (pellet) Util::setPelet(1, 1);
         for (int i = 0; i < 4; ++i) world.addBird(1, 1, 1, 60 + 40 * i, 260, secondsAgo(30 * 60));
         // No rnd(50) draw is 0: only the pellet brings birds.
-        RandomSource::setRandumHook([](double bound) { return bound == 50 ? 1 : 0; });
+        RandomSource::setRandomHook([](double bound) { return bound == 50 ? 1 : 0; });
         GameLayer* stage = world.open(1, 1);
         ASSERT_NE(stage, nullptr);
         EXPECT_EQ(stage->isPeletOn(), pellet);
@@ -131,7 +131,7 @@ TEST(CatchUp, DriftFollowsCautionAndFood) {
         StageWorld world;
         world.prepareStage(1, 1, c.food);
         world.addBird(1, 1, c.kind, 100, 400, secondsAgo(60));
-        RandomSource::setRandumHook(RandomSource::scripted({2}));
+        RandomSource::setRandomHook(RandomSource::scripted({2}));
         world.open(1, 1);
         EXPECT_EQ(world.number("SELECT pos_y FROM bird_data WHERE no=1"), c.expectedY) << "kind " << c.kind;
     }
@@ -144,7 +144,7 @@ TEST(CatchUp, TheClearTargetIsNotLeftAboveTwoNinety) {
                    "', clear_terms2='1' WHERE area_no=1 AND stage_no=1");
         world.prepareStage(1, 1, 1, 1);
         world.addBird(1, 1, 1, 100, 400, secondsAgo(60));
-        RandomSource::setRandumHook(RandomSource::scripted({2}));
+        RandomSource::setRandomHook(RandomSource::scripted({2}));
         world.open(1, 1);
         int y = world.number("SELECT pos_y FROM bird_data WHERE no=1");
         // One minute at caution 3: 400 - 20 = 380, which only the target kind leaves for a middle place.
@@ -283,7 +283,7 @@ TEST(CatchUpNightForest, TheLowestRowReadsAsLevelEightFromThreeTwentyToThreeFift
         StageWorld world;
         world.prepareStage(6, 1, 8, 1);
         world.addBird(6, 1, 27, 100, c.y, secondsAgo(5 * 60));
-        RandomSource::setRandumHook(RandomSource::scripted({2, c.choice}));
+        RandomSource::setRandomHook(RandomSource::scripted({2, c.choice}));
         world.open(6, 1);
         int y = world.number("SELECT pos_y FROM bird_data WHERE no=1");
         EXPECT_GE(y, c.lowestY) << c.y;

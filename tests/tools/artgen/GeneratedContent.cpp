@@ -1,11 +1,13 @@
 #include "GeneratedContent.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
+#include "common/CsvTable.h"
+#include "engine/svc/Plist.h"
 #include "tools/artgen/ContentData.h"
 
 std::string GeneratedContent::generate(std::string& outDir) {
@@ -20,8 +22,9 @@ std::string GeneratedContent::generate(std::string& outDir) {
     return "";
 }
 
-std::vector<std::vector<std::string>> GeneratedContent::csv(const std::string& path) {
-    return artgen::readCsvRows(path);
+std::vector<std::vector<std::string>> GeneratedContent::csv(const std::string& path, char lineEnd) {
+    auto table = common::CsvTable::read(path, lineEnd);
+    return table ? table->rows : std::vector<std::vector<std::string>>{};
 }
 
 std::string GeneratedContent::bytes(const std::string& path) {
@@ -54,24 +57,22 @@ bool GeneratedContent::pngSize(const std::string& path, int& w, int& h) {
 AtlasFile GeneratedContent::readAtlas(const std::string& plistPath) {
     AtlasFile atlas;
     atlas.plistPath = plistPath;
-    const std::string text = bytes(plistPath);
-    static const std::regex frame(
-        "<key>([^<]+)</key>\\s*<dict>\\s*<key>frame</"
-        "key>\\s*<string>\\{\\{(\\d+),(\\d+)\\},\\{(\\d+),(\\d+)\\}\\}"
-        "</string>[\\s\\S]*?<key>sourceSize</key>\\s*<string>\\{(\\d+),(\\d+)\\}</string>");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), frame); it != std::sregex_iterator();
-         ++it) {
-        const auto& m = *it;
-        atlas.frames[m[1]] = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
-                              std::stoi(m[5]), std::stoi(m[6]), std::stoi(m[7])};
-    }
-    std::smatch m;
-    static const std::regex texture("<key>textureFileName</key>\\s*<string>([^<]+)</string>");
-    if (std::regex_search(text, m, texture)) atlas.texture = m[1];
-    static const std::regex size("<key>size</key>\\s*<string>\\{(\\d+),(\\d+)\\}</string>");
-    if (std::regex_search(text, m, size)) {
-        atlas.width = std::stoi(m[1]);
-        atlas.height = std::stoi(m[2]);
+    const auto plist = engine::parsePlist(bytes(plistPath));
+    if (!plist) return atlas;
+    const auto pair = [](const engine::PlistValue* v, int& a, int& b) {
+        if (v) std::sscanf(v->asString().c_str(), "{%d,%d}", &a, &b);
+    };
+    if (const auto* frames = plist->get("frames"))
+        for (const auto& [name, frame] : frames->asDict()) {
+            FrameRect f;
+            if (const auto* r = frame.get("frame"))
+                std::sscanf(r->asString().c_str(), "{{%d,%d},{%d,%d}}", &f.x, &f.y, &f.w, &f.h);
+            pair(frame.get("sourceSize"), f.sourceW, f.sourceH);
+            atlas.frames[name] = f;
+        }
+    if (const auto* metadata = plist->get("metadata")) {
+        if (const auto* texture = metadata->get("textureFileName")) atlas.texture = texture->asString();
+        pair(metadata->get("size"), atlas.width, atlas.height);
     }
     return atlas;
 }

@@ -22,7 +22,9 @@ public:
     // Runs artgen on the shipped content into a new temporary folder; "" as error on success.
     static std::string generate(std::string& outDir);
 
-    static std::vector<std::vector<std::string>> csv(const std::string& path);  // header dropped
+    // Data rows, header dropped; master files end lines in carriage returns, the generated tables in line
+    // feeds.
+    static std::vector<std::vector<std::string>> csv(const std::string& path, char lineEnd = '\r');
     static bool pngSize(const std::string& path, int& w, int& h);
     static AtlasFile readAtlas(const std::string& plistPath);
     static std::vector<std::string> lines(const std::string& path);

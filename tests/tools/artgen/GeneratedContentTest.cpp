@@ -9,6 +9,9 @@
 #include <set>
 
 #include "GeneratedContent.h"
+#include "common/TextFormat.h"
+#include "engine/svc/Plist.h"
+#include "tools/artgen/AtlasPacker.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +50,6 @@ std::vector<int> piecesOfType(int type) {
     }
 }
 
-std::string format(const char* f, int a, int b = 0) {
-    char s[64];
-    std::snprintf(s, sizeof s, f, a, b);
-    return s;
-}
-
 class GeneratedContentTest : public ::testing::Test {
 protected:
     // The content the build made; the determinism test compares a fresh run against it.
@@ -60,9 +57,9 @@ protected:
         out_ = BIRDS_CONTENT_DIR;
         if (!fs::exists(out_ + "/sizes.csv"))
             error_ = "no generated content in " + out_ + ": build the content target";
-        for (const auto& row : GeneratedContent::csv(out_ + "/sizes.csv"))
+        for (const auto& row : GeneratedContent::csv(out_ + "/sizes.csv", '\n'))
             if (row.size() == 3) sizes_[row[0]] = {std::atof(row[1].c_str()), std::atof(row[2].c_str())};
-        for (const auto& row : GeneratedContent::csv(out_ + "/locations.csv"))
+        for (const auto& row : GeneratedContent::csv(out_ + "/locations.csv", '\n'))
             if (row.size() == 2) locations_[row[0]] = row[1];
     }
     void SetUp() override { ASSERT_EQ(error_, "") << "the generator must run"; }
@@ -79,16 +76,16 @@ protected:
             names.insert(line);
         for (const auto& row : GeneratedContent::csv(master("bird_kinds.csv")))
             for (int f = 1; f <= 10; ++f)
-                names.insert(format("bird%03d_%d.png", std::atoi(row.at(1).c_str()), f));
+                names.insert(common::formatText("bird%03d_%d.png", std::atoi(row.at(1).c_str()), f));
         int food = 0;
         for (const auto& row : GeneratedContent::csv(master("food.csv")))
-            if (row.size() > 1 && !row[1].empty()) names.insert(format("food%02d.png", ++food));
+            if (row.size() > 1 && !row[1].empty()) names.insert(common::formatText("food%02d.png", ++food));
         int prize = 0;
         for (const auto& row : GeneratedContent::csv(master("gacha_prize.csv")))
-            if (row.size() > 1 && !row[1].empty()) names.insert(format("item%02d.png", ++prize));
+            if (row.size() > 1 && !row[1].empty()) names.insert(common::formatText("item%02d.png", ++prize));
         for (int trap = 1; trap <= 20; ++trap)
             for (int piece : piecesOfType(trapType(trap)))
-                names.insert(format("trap%02d_%d.png", trap, piece));
+                names.insert(common::formatText("trap%02d_%d.png", trap, piece));
         for (const auto& row :
              GeneratedContent::csv(std::string(BIRDS_SOURCE_DIR) + "/content/resources/about_game.csv"))
             if (row.size() > 1 && !row[1].empty()) names.insert(row[1] + ".png");
@@ -166,7 +163,8 @@ TEST_F(GeneratedContentTest, PicturesFitWhereTheScreensPutThem) {
     EXPECT_LE(sizes_["button_item.png"].w, 115);
     EXPECT_GE(sizes_["trap01_3.png"].w, 80) << "the trigger must show 40 points at x 323";
     EXPECT_LT(sizes_["trap19_4.png"].w, 70);
-    for (int rank = 1; rank <= 5; ++rank) EXPECT_LT(sizes_[format("gacha_egg%d.png", rank)].w, 66);
+    for (int rank = 1; rank <= 5; ++rank)
+        EXPECT_LT(sizes_[common::formatText("gacha_egg%d.png", rank)].w, 66);
     // On the area view at rest (background from x 0), no stage's star row, 28 below its icon and 20
     // apart, may run into the back button at (26, 568/2 - 145).
     const Size star = sizes_["stageicon_star1.png"], back = sizes_["button_return.png"];
@@ -230,15 +228,15 @@ TEST_F(GeneratedContentTest, StandalonePicturesHaveTheListedSizeAndFixedScreenSi
     };
     std::vector<Case> fixed = {{"bg_menu.png", 320, 568}, {"tittle01.png", 320, 568}};
     for (int area = 1; area <= 6; ++area) {
-        fixed.push_back({format("bg%02d_01.png", area), 320, 568});
-        fixed.push_back({format("bg_stageselect%02d.png", area), 640, 568});
+        fixed.push_back({common::formatText("bg%02d_01.png", area), 320, 568});
+        fixed.push_back({common::formatText("bg_stageselect%02d.png", area), 640, 568});
     }
     for (const auto& c : fixed) {
         EXPECT_EQ(sizes_[c.name].w, c.w) << c.name;
         EXPECT_EQ(sizes_[c.name].h, c.h) << c.name;
     }
     // Five menu buttons of 60 points sit side by side under badges 60 apart.
-    for (int i = 1; i <= 5; ++i) EXPECT_EQ(sizes_[format("button_main%d_%d.png", i, 1)].w, 60);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(sizes_[common::formatText("button_main%d_%d.png", i, 1)].w, 60);
 }
 
 // Standing frames keep the feet on the bottom edge and fill their box, so that the box is the bird.
@@ -246,11 +244,11 @@ TEST_F(GeneratedContentTest, BirdFramesShareOneSizeAndStandOnTheBottomEdge) {
     std::map<std::string, std::pair<cairo_surface_t*, AtlasFile>> textures;
     for (const auto& row : GeneratedContent::csv(master("bird_kinds.csv"))) {
         const int kind = std::atoi(row.at(1).c_str());
-        const Size first = sizes_[format("bird%03d_%d.png", kind, 1)];
+        const Size first = sizes_[common::formatText("bird%03d_%d.png", kind, 1)];
         const bool big = first.w >= 85 && first.h >= 85, small = first.w <= 75 && first.h <= 75;
         EXPECT_TRUE(big || small) << "kind " << kind << " is neither clearly big nor clearly small";
         for (int f = 1; f <= 10; ++f) {
-            const std::string name = format("bird%03d_%d.png", kind, f);
+            const std::string name = common::formatText("bird%03d_%d.png", kind, f);
             EXPECT_EQ(sizes_[name].w, first.w) << name;
             EXPECT_EQ(sizes_[name].h, first.h) << name;
             const std::string plist = out_ + "/" + locations_[name];
@@ -286,7 +284,7 @@ TEST_F(GeneratedContentTest, BirdFramesShareOneSizeAndStandOnTheBottomEdge) {
 }
 
 TEST_F(GeneratedContentTest, ManifestListsEveryServedFileOnceWithItsType) {
-    const auto rows = GeneratedContent::csv(out_ + "/server/manifest.csv");
+    const auto rows = GeneratedContent::csv(out_ + "/server/manifest.csv", '\n');
     EXPECT_EQ(GeneratedContent::lines(out_ + "/server/manifest.csv").front(), "fileno,name,type,ver");
     std::set<int> numbers;
     std::map<std::string, int> types;
@@ -323,9 +321,10 @@ TEST_F(GeneratedContentTest, ManifestListsEveryServedFileOnceWithItsType) {
 
 TEST_F(GeneratedContentTest, ServedVersionsNeverFallBelowTheCommittedTable) {
     std::map<std::string, std::pair<int, int>> committed;  // name -> fileno, ver
-    for (const auto& r : GeneratedContent::csv(std::string(BIRDS_SOURCE_DIR) + "/content/art/versions.csv"))
+    for (const auto& r :
+         GeneratedContent::csv(std::string(BIRDS_SOURCE_DIR) + "/content/art/versions.csv", '\n'))
         if (r.size() >= 4) committed[r[1]] = {std::atoi(r[0].c_str()), std::atoi(r[2].c_str())};
-    for (const auto& r : GeneratedContent::csv(out_ + "/server/manifest.csv")) {
+    for (const auto& r : GeneratedContent::csv(out_ + "/server/manifest.csv", '\n')) {
         auto it = committed.find(r[1]);
         if (it == committed.end()) continue;
         EXPECT_EQ(std::atoi(r[0].c_str()), it->second.first) << r[1] << " changed its file number";
@@ -353,18 +352,40 @@ TEST_F(GeneratedContentTest, EverySoundIsAShortPlayableWave) {
 
 TEST_F(GeneratedContentTest, ParticleDefinitionsNameTexturesBesideThem) {
     for (const char* name : {"gold.plist", "silver.plist", "tairyou2.plist"}) {
-        const std::string text = GeneratedContent::bytes(out_ + "/client/particle/" + name);
-        std::smatch m;
-        ASSERT_TRUE(
-            std::regex_search(text, m, std::regex("<key>textureFileName</key>\\s*<string>([^<]+)</string>")))
-            << name;
+        const auto plist = engine::parsePlist(GeneratedContent::bytes(out_ + "/client/particle/" + name));
+        ASSERT_TRUE(plist) << name;
+        const auto* texture = plist->get("textureFileName");
+        ASSERT_TRUE(texture) << name;
         int w = 0, h = 0;
-        EXPECT_TRUE(GeneratedContent::pngSize(out_ + "/client/particle/" + m[1].str(), w, h)) << m[1];
-        for (const char* key : {"maxParticles", "emitterType", "particleLifespan", "startParticleSize",
-                                "finishColorAlpha", "blendFuncSource", "duration"})
-            EXPECT_NE(text.find(std::string("<key>") + key + "</key>"), std::string::npos)
-                << name << " " << key;
+        EXPECT_TRUE(GeneratedContent::pngSize(out_ + "/client/particle/" + texture->asString(), w, h))
+            << texture->asString();
+        for (const char* key : {"maxParticles", "emitterType", "blendFuncSource"})
+            EXPECT_TRUE(plist->get(key) && plist->get(key)->isInt()) << name << " " << key;
+        for (const char* key : {"particleLifespan", "startParticleSize", "finishColorAlpha", "duration"})
+            EXPECT_TRUE(plist->get(key) && plist->get(key)->isReal()) << name << " " << key;
     }
+}
+
+TEST_F(GeneratedContentTest, EveryPropertyListReadsBackThroughTheEngine) {
+    int files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out_)) {
+        if (e.path().extension() != ".plist") continue;
+        ++files;
+        const auto plist = engine::parsePlist(GeneratedContent::bytes(e.path().string()));
+        ASSERT_TRUE(plist && plist->isDict()) << e.path();
+    }
+    EXPECT_GE(files, 6);
+}
+
+TEST(AtlasPlist, NamesWithMarkupCharactersReadBackUnchanged) {
+    artgen::PackedAtlas atlas{64, 32, {{"a&b<c>\"d\".png", 1, 2, 30, 20}, {"plain.png", 32, 0, 8, 8}}};
+    const auto plist = engine::parsePlist(artgen::atlasPlist(atlas, "t&<.png"));
+    ASSERT_TRUE(plist);
+    const auto& frames = plist->get("frames")->asDict();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames.at("a&b<c>\"d\".png").get("frame")->asString(), "{{1,2},{30,20}}");
+    EXPECT_EQ(frames.at("plain.png").get("sourceSize")->asString(), "{8,8}");
+    EXPECT_EQ(plist->get("metadata")->get("textureFileName")->asString(), "t&<.png");
 }
 
 TEST_F(GeneratedContentTest, TheSameSourcesGiveTheSameBytes) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/TextFormat.h"
 #include "tools/contentcheck/ContentCheck.h"
 #include "tools/contentcheck/Report.h"
 
@@ -92,57 +93,54 @@ std::vector<std::string> ContentFixture::check(const PictureSet* pictures) const
 PictureSet ContentFixture::describedArt() {
     PictureSet set;
     const auto add = [&](const std::string& name, double w, double h) { set.add(name, {w, h}); };
-    char name[64];
-    const auto fmt = [&](const char* pattern, int a, int b = 0) {
-        std::snprintf(name, sizeof name, pattern, a, b);
-        return std::string(name);
-    };
     const int bigKinds[] = {11, 16, 20, 26, 28, 29, 30, 89, 90};
     for (int kind = 1; kind <= 90; ++kind) {
         if (kind > 30 && kind < 89) continue;
         const bool big = std::find(std::begin(bigKinds), std::end(bigKinds), kind) != std::end(bigKinds);
         for (int frame = 1; frame <= 10; ++frame)
-            add(fmt("bird%03d_%d.png", kind, frame), big ? 100 : 60, big ? 100 : 60);
+            add(common::formatText("bird%03d_%d.png", kind, frame), big ? 100 : 60, big ? 100 : 60);
     }
-    for (int food = 1; food <= 9; ++food) add(fmt("food%02d.png", food), 78, 34);
-    for (int item = 1; item <= 35; ++item) add(fmt("item%02d.png", item), 40, 40);
+    for (int food = 1; food <= 9; ++food) add(common::formatText("food%02d.png", food), 78, 34);
+    for (int item = 1; item <= 35; ++item) add(common::formatText("item%02d.png", item), 40, 40);
     add("fether.png", 30, 20);
     for (int trap = 1; trap <= 20; ++trap)
-        for (int piece = 1; piece <= 7; ++piece) add(fmt("trap%02d_%d.png", trap, piece), 50, 50);
-    for (int trap = 1; trap <= 4; ++trap) add(fmt("trap%02d_1.png", trap), 186 + 4 * trap, 96 + 4 * trap);
+        for (int piece = 1; piece <= 7; ++piece)
+            add(common::formatText("trap%02d_%d.png", trap, piece), 50, 50);
+    for (int trap = 1; trap <= 4; ++trap)
+        add(common::formatText("trap%02d_1.png", trap), 186 + 4 * trap, 96 + 4 * trap);
     for (int trap = 5; trap <= 6; ++trap)
-        add(fmt("trap%02d_1.png", trap), 200 + 8 * (trap - 4), 110 + 4 * (trap - 4));
+        add(common::formatText("trap%02d_1.png", trap), 200 + 8 * (trap - 4), 110 + 4 * (trap - 4));
     for (int trap = 7; trap <= 9; ++trap)
-        add(fmt("trap%02d_1.png", trap), 190 + 6 * (trap - 7), 100 + 4 * (trap - 7));
-    for (int trap = 10; trap <= 12; ++trap) add(fmt("trap%02d_1.png", trap), 200, 90);
+        add(common::formatText("trap%02d_1.png", trap), 190 + 6 * (trap - 7), 100 + 4 * (trap - 7));
+    for (int trap = 10; trap <= 12; ++trap) add(common::formatText("trap%02d_1.png", trap), 200, 90);
     for (int trap = 15; trap <= 16; ++trap) {
-        add(fmt("trap%02d_1.png", trap), 160 + 10 * (trap - 14), 100);
-        add(fmt("trap%02d_5.png", trap), 30, 90);
+        add(common::formatText("trap%02d_1.png", trap), 160 + 10 * (trap - 14), 100);
+        add(common::formatText("trap%02d_5.png", trap), 30, 90);
     }
-    for (int trap = 17; trap <= 18; ++trap) add(fmt("trap%02d_5.png", trap), 180, 110);
-    for (int trap = 19; trap <= 20; ++trap) add(fmt("trap%02d_1.png", trap), 120, 96);
+    for (int trap = 17; trap <= 18; ++trap) add(common::formatText("trap%02d_5.png", trap), 180, 110);
+    for (int trap = 19; trap <= 20; ++trap) add(common::formatText("trap%02d_1.png", trap), 120, 96);
     add("trap01_3.png", 110, 22);
     add("trap09_3.png", 14, 220);
     for (int area = 1; area <= 6; ++area) {
-        add(fmt("bg%02d_01.png", area), 320, 568);
-        add(fmt("bg_stageselect%02d.png", area), 640, 568);
-        add(fmt("icon_stage%02d.png", area), 120, 70);
+        add(common::formatText("bg%02d_01.png", area), 320, 568);
+        add(common::formatText("bg_stageselect%02d.png", area), 640, 568);
+        add(common::formatText("icon_stage%02d.png", area), 120, 70);
     }
     for (int kind = 1; kind <= 2; ++kind) {
-        add(fmt("stone%d.png", kind), 30 + 20 * kind, 30);
-        add(fmt("stone%d_2.png", kind), 30 + 20 * kind, 30);
-        add(fmt("hammer%d.png", kind), 40, 40);
+        add(common::formatText("stone%d.png", kind), 30 + 20 * kind, 30);
+        add(common::formatText("stone%d_2.png", kind), 30 + 20 * kind, 30);
+        add(common::formatText("hammer%d.png", kind), 40, 40);
     }
     add("tree.png", 250, 200);
     add("grass.png", 60, 40);
     add("grass2.png", 60, 20);
     add("kama.png", 40, 40);
-    for (int rank = 1; rank <= 5; ++rank) add(fmt("gacha_egg%d.png", rank), 34, 44);
+    for (int rank = 1; rank <= 5; ++rank) add(common::formatText("gacha_egg%d.png", rank), 34, 44);
     for (int level = 1; level <= 3; ++level) {
-        add(fmt("gacha_machine%d.png", level), 260, 300);
-        add(fmt("gacha_dial%d.png", level), 60, 60);
+        add(common::formatText("gacha_machine%d.png", level), 260, 300);
+        add(common::formatText("gacha_dial%d.png", level), 60, 60);
     }
-    for (int page = 1; page <= 6; ++page) add(fmt("howto%02d.png", page), 120, 120);
+    for (int page = 1; page <= 6; ++page) add(common::formatText("howto%02d.png", page), 120, 120);
     return set;
 }
 

@@ -139,13 +139,16 @@ const BrokenCase kBroken[] = {
     {"MissionWithoutArea",
      {{"tutorial.csv", "!AREA!ではこの鳥", "ここではこの鳥"}},
      "must name the area with !AREA!"},
+    {"MasterWithByteOrderMark",
+     {{"food.csv", "no,name,price,about\r", "\xEF\xBB\xBFno,name,price,about\r"}},
+     "byte-order mark"},
     {"HowToPlayWithCrLf",
      {{"about_game.csv", "title,picture,text\r", "title,picture,text\r\n"}},
      "a line feed follows a carriage return"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenContent, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(BrokenContentFile, LineFeedsAndMissingFilesAreReported) {
     ContentFixture content;

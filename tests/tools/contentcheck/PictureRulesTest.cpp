@@ -71,7 +71,7 @@ const PictureCase kBroken[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, BrokenArt, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DescribedArt, ZoneFailuresNameTheFactorRange) {
     ContentFixture content;

@@ -34,7 +34,7 @@ TEST_F(Escape, PowerAgainstWeightDecidesWhoBreaksFree) {
         {3, 5, 2.5f, 1, false}, {3, 5, 2.6f, 0, false},
     };
     for (const Case& c : cases) {
-        RandomSource::setRandumHook(RandomSource::scripted({c.draw}));
+        RandomSource::setRandomHook(RandomSource::scripted({c.draw}));
         EXPECT_EQ(TrapCapture::breaksFree(c.type, c.power, c.weight), c.breaks)
             << "type " << c.type << " power " << c.power << " weight " << c.weight << " draw " << c.draw;
     }
@@ -84,10 +84,10 @@ TEST_F(Escape, AwakeBirdsWakesOneInFive) {
     stage->pauseBirds(false);
     for (int t : {1, 2}) {
         birdAt(stage, t)->held = true;
-        stage->birdStatusChange(t, 9);
+        stage->birdStatusChange(t, Birds::kDown);
     }
     // Bird 1 wakes at once, bird 2 sleeps on.
-    RandomSource::setRandumHook(RandomSource::scripted({0, 0, 1}));
+    RandomSource::setRandomHook(RandomSource::scripted({0, 0, 1}));
     stage->awakeBirds();
     world.driver().advance(0.1);
     EXPECT_FALSE(birdAt(stage, 1)->held);
@@ -102,7 +102,7 @@ TEST_F(Escape, ABirdThatBrokeFreeWalksOffAndTakesOff) {
     ASSERT_NE(openTrap(1, {{2, {120, 170}}, {1, {140, 170}}}), nullptr);
     stage->pauseBirds(false);
     for (int t : {1, 2}) birdAt(stage, t)->held = true;
-    RandomSource::setRandumHook(RandomSource::scripted({2, 2}));
+    RandomSource::setRandomHook(RandomSource::scripted({2, 2}));
     stage->escapleBird_1(1);
     stage->escapleBird_1(2);
     EXPECT_FALSE(birdAt(stage, 1)->held);
@@ -137,7 +137,7 @@ TEST_F(Escape, TheBasketStandsUpAgainAfterABreak) {
         fresh.exec("UPDATE bird_about SET power=5 WHERE bNo=1");
         GameLayer* s = fresh.open(1, 1);
         ASSERT_NE(s, nullptr);
-        s->birdStatusChange(1, 5);
+        s->birdStatusChange(1, Birds::kEat);
         s->doTrap_1();
         fresh.driver().advance(0.4 + 0.8);
         fresh.driver().frames(1);

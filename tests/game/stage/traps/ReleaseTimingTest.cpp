@@ -82,7 +82,7 @@ TEST_F(TrapStage, WavesSendTheWaryFirstAndLeaveEatersAndHighBirds) {
                          {12, {240, 250}}, {12, {280, 251}}, {12, {160, 160}}};
     ASSERT_NE(openTrap(1, flock), nullptr);
     stage->pauseBirds(false);
-    stage->birdStatusChange(7, 5);
+    stage->birdStatusChange(7, Birds::kEat);
     auto flown = [&] {
         std::vector<int> tags;
         for (int t = 1; t <= 7; ++t)
@@ -145,7 +145,7 @@ TEST_F(TrapStage, HeldAndBrokenBranchesHandOverLater) {
         stage = fresh.open(1, 1);
         ASSERT_NE(stage, nullptr);
         ASSERT_NE(birdAt(stage, 1), nullptr) << "trap " << c.trap;
-        stage->birdStatusChange(1, 5);
+        stage->birdStatusChange(1, Birds::kEat);
         release(stage, c.trap);
         EXPECT_NEAR(framesToHandover(fresh, stage) / 60.0, c.seconds, 1.0 / 60 + 1e-9) << "trap " << c.trap;
         EXPECT_NEAR(stage->trapHandoverMs(), c.seconds * 1000, 17) << "trap " << c.trap;
