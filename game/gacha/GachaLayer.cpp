@@ -97,10 +97,10 @@ bool GachaLayer::init() {
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touches->onTouchMoved = [this](engine::Touch* touch, engine::Event*) {
-        engine::Node* bg = background();
-        engine::Node* dial = bg ? bg->getChildByTag(kDialTag) : nullptr;
+        engine::Node* screenBackground = background();
+        engine::Node* dial = screenBackground ? screenBackground->getChildByTag(kDialTag) : nullptr;
         if (!dial) return;
-        engine::Vec2 centre = bg->convertToWorldSpace(dial->getPosition());
+        engine::Vec2 centre = screenBackground->convertToWorldSpace(dial->getPosition());
         engine::Vec2 at = touch->getLocation();
         moveRever(std::atan2(at.y - centre.y, at.x - centre.x) * 180.0f / 3.14159265f);
     };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -50,12 +51,6 @@ const Tool& toolFor(int kind) {
     return kind == ObstacleLayout::kLargeStone ? kLargeHammer : kSmallHammer;
 }
 
-std::string numbered(const char* pattern, int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
-
 engine::Menu* menuOf(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     return item ? dynamic_cast<engine::Menu*>(item->getParent()) : nullptr;
@@ -81,7 +76,7 @@ void GameLayer::initBlockSet() {
         const ObstacleLayout::Entry* entry = obstacleLayout_.at(i);
         if (!entry || std::find(removed.begin(), removed.end(), i + 1) != removed.end()) continue;
         bool grass = entry->kind == ObstacleLayout::kGrass;
-        auto* sprite = frameSprite(grass ? "grass.png" : numbered("stone%d.png", entry->kind));
+        auto* sprite = frameSprite(grass ? "grass.png" : common::formatText("stone%d.png", entry->kind));
         sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
         sprite->setPosition(static_cast<float>(entry->x), static_cast<float>(entry->y));
         int z = BirdPlaces::depth(static_cast<float>(entry->y)).zorder + 1 + (grass ? 2 : 0);
@@ -170,7 +165,7 @@ void GameLayer::breakStone(int index, int unitId, ItemPopup popup) {
     auto* stone = field_->getChildByTag(kObstacleTag + index);
     if (!stone) return;
     int kind = obstacleLayout_.at(index)->kind;
-    auto* hammer = frameSprite(numbered("hammer%d.png", kind));
+    auto* hammer = frameSprite(common::formatText("hammer%d.png", kind));
     hammer->setAnchorPoint(engine::Vec2(0.5f, 0));
     hammer->setPosition(stone->getContentSize().width + 50, 0);
     stone->addChild(hammer, kHammerZ);
@@ -188,7 +183,7 @@ void GameLayer::breakStone(int index, int unitId, ItemPopup popup) {
         later(*this, 0.6f, [this, index, kind] {
             auto* broken = dynamic_cast<engine::Sprite*>(field_->getChildByTag(kObstacleTag + index));
             if (!broken) return;
-            broken->setDisplayFrameByName(numbered("stone%d_2.png", kind));
+            broken->setDisplayFrameByName(common::formatText("stone%d_2.png", kind));
             broken->runAction(engine::Sequence::create(engine::FadeOut::create(1.0f),
                                                        engine::DelayTime::create(0.1f),
                                                        engine::RemoveSelf::create()));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/gfx/Label.h"
@@ -262,11 +263,12 @@ void GameLayer::popClearTerms() {
     layer->addChild(stars, 1);
     engine::Size ssize = stars->getContentSize();
     addText(stars, "星獲得条件", 13, {ssize.width / 2, ssize.height - 20});
-    const char* starText[3] = {"罠1回でハネ%d枚以上獲得する", "鳥を%d種類以上揃える",
-                               "罠1回で鳥%d羽以上捕獲する"};
     for (int k = 0; k < 3; ++k) {
         char line[96];
-        std::snprintf(line, sizeof line, starText[k], s.starTerms[k]);
+        const std::string term = k == 0 ? common::formatText("罠1回でハネ%d枚以上獲得する", s.starTerms[k])
+                                 : k == 1 ? common::formatText("鳥を%d種類以上揃える", s.starTerms[k])
+                                          : common::formatText("罠1回で鳥%d羽以上捕獲する", s.starTerms[k]);
+        std::snprintf(line, sizeof line, "%s", term.c_str());
         float y = ssize.height - 44 - 22.0f * static_cast<float>(k);
         std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), " [あなたの記録] %d",
                       s.records[k]);

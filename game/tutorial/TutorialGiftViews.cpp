@@ -1,4 +1,5 @@
 // The gift panel and the lent-trap notice.
+#include "common/TextFormat.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Log.h"
 #include "game/data/SettingsKeys.h"
@@ -60,7 +61,7 @@ void TutorialLayer::viewStep_4(int, int, int trap, std::function<void()> afterwa
     for (const TextRow& row : Util::getAllTrapAbout()) {
         if (!row.empty() && Util::toInt(row[0]) == trap) name = row.size() > 1 ? row[1] : "";
     }
-    auto* picture = frameSprite(numberedPicture("trap%02d_1.png", trap));
+    auto* picture = frameSprite(common::formatText("trap%02d_1.png", trap));
     picture->setScale(lentTrapScale(trap));
     picture->setPosition(size.width / 2, size.height / 2 + 50);
     panel->addChild(picture, 2, kPictureTag);

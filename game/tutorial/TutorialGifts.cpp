@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/TextFormat.h"
 #include "game/data/Util.h"
 
 namespace {
@@ -16,16 +17,10 @@ const TutorialGift kGifts[] = {
 };
 
 ShownPrize fromRow(const TextRow& row) {
-    return {row[kNameColumn], numberedPicture("item%02d.png", Util::toInt(row[0]))};
+    return {row[kNameColumn], common::formatText("item%02d.png", Util::toInt(row[0]))};
 }
 
 }  // namespace
-
-std::string numberedPicture(const char* pattern, int number) {
-    char name[40];
-    std::snprintf(name, sizeof name, pattern, number);
-    return name;
-}
 
 const TutorialGift* tutorialGift(int no) {
     for (const TutorialGift& gift : kGifts) {

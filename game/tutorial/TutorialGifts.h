@@ -26,8 +26,5 @@ struct ShownPrize {
 // row names the tool); the eggs show as eggs.
 ShownPrize shownPrize(const TutorialGift& gift);
 
-// A picture's name numbered by the pattern ("item%02d.png").
-std::string numberedPicture(const char* pattern, int number);
-
 // The picture of a lent trap is drawn at this scale.
 float lentTrapScale(int trap);

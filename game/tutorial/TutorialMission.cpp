@@ -1,4 +1,5 @@
 // The mission sheet: the bird of the area's last stage, as a silhouette to be found.
+#include "common/TextFormat.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Log.h"
 #include "game/data/SettingsKeys.h"
@@ -34,7 +35,7 @@ void TutorialLayer::viewStep_2(int no) {
     engine::Vec2 centre(size.width / 2, size.height / 2);
 
     if (int kind = targetKind(area)) {
-        auto* bird = frameSprite(numberedPicture("bird%03d_1.png", kind));
+        auto* bird = frameSprite(common::formatText("bird%03d_1.png", kind));
         bird->setAnchorPoint(engine::Vec2(0.5f, 0));
         bird->setPosition(centre);
         bird->setScale(0.5f);
