@@ -37,7 +37,7 @@ int rnd(double limit) {
 
 void TrapRelease::spring(int type) {
     if (!begin(type)) return;
-    const TrapSpec& s = *rig_.spec();
+    const TrapAbout& s = *rig_.about();
     switch (type) {
         case 1:
             release1(s);
@@ -90,7 +90,7 @@ void TrapRelease::end(int type) {
     if (!stage_.ownsRewind_ && settings::isTreeFailView.get()) stage_.delTraps();
 }
 
-void TrapRelease::scheduleWaves(const TrapSpec& s) {
+void TrapRelease::scheduleWaves(const TrapAbout& s) {
     std::vector<int> times = trap_traits::waveMs(s);
     for (size_t k = 0; k < times.size(); ++k)
         rig_.at(times[k], [this, wave = static_cast<int>(k) + 1] {
@@ -109,7 +109,7 @@ void TrapRelease::handOverAt(int ms) {
     });
 }
 
-void TrapRelease::fall(const TrapSpec& s) {
+void TrapRelease::fall(const TrapAbout& s) {
     auto* body = stage_.field()->getChildByTag(tag::kBody);
     TrapBodies* bodies = stage_.trapBodies();
     if (!body || !bodies) return;
@@ -127,10 +127,10 @@ void TrapRelease::settle(int partTag) {
 
 void TrapRelease::showPicture(int piece) {
     auto* body = stage_.field()->getChildByTag<engine::Sprite>(tag::kBody);
-    if (body && rig_.spec()) body->setTexture(TrapRig::picture(rig_.spec()->no, piece));
+    if (body && rig_.about()) body->setTexture(TrapRig::picture(rig_.about()->no, piece));
 }
 
-void TrapRelease::release1(const TrapSpec& s) {
+void TrapRelease::release1(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     field->removeChildByTag(tag::kTrigger5);
     field->removeChildByTag(tag::kTrigger6);
@@ -174,7 +174,7 @@ void TrapRelease::release1(const TrapSpec& s) {
     });
 }
 
-void TrapRelease::uprightBasket(const TrapSpec& s) {
+void TrapRelease::uprightBasket(const TrapAbout& s) {
     auto* body = stage_.field()->getChildByTag(tag::kBody);
     TrapBodies* bodies = stage_.trapBodies();
     if (!body || !bodies) return;
@@ -183,7 +183,7 @@ void TrapRelease::uprightBasket(const TrapSpec& s) {
     bodies->moveTo(body, {x, body->getPositionY()}, kTilt);
 }
 
-void TrapRelease::release2(const TrapSpec& s) {
+void TrapRelease::release2(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     fall(s);
     for (int t : {tag::kPiece7, tag::kPiece8, tag::kPiece9}) field->removeChildByTag(t);
@@ -202,7 +202,7 @@ void TrapRelease::release2(const TrapSpec& s) {
     });
 }
 
-void TrapRelease::release3(const TrapSpec& s) {
+void TrapRelease::release3(const TrapAbout& s) {
     fall(s);
     scheduleWaves(s);
     int check = trap_traits::checkMs(s);
@@ -253,7 +253,7 @@ void TrapRelease::release3(const TrapSpec& s) {
     handOverAt(5000);
 }
 
-void TrapRelease::release4(const TrapSpec& s) {
+void TrapRelease::release4(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     stage_.liftFlag_ = true;
     TrapBodies* bodies = stage_.trapBodies();
@@ -313,7 +313,7 @@ void TrapRelease::release4(const TrapSpec& s) {
     });
 }
 
-bool TrapRelease::netBreaks(const TrapSpec& s, const std::vector<int>& held) {
+bool TrapRelease::netBreaks(const TrapAbout& s, const std::vector<int>& held) {
     if (s.no != 10 && s.no != 11) return false;
     for (int t : held) {
         Birds* b = stage_.bird(t);
@@ -327,7 +327,7 @@ bool TrapRelease::netBreaks(const TrapSpec& s, const std::vector<int>& held) {
     return false;
 }
 
-void TrapRelease::release5(const TrapSpec& s) {
+void TrapRelease::release5(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     if (auto* tray = field->getChildByTag(tag::kBody))
         tray->runAction(
@@ -360,7 +360,7 @@ void TrapRelease::release5(const TrapSpec& s) {
     handOverAt(4000);
 }
 
-void TrapRelease::release6(const TrapSpec& s) {
+void TrapRelease::release6(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     stage_.springFlag_ = true;
     TrapBodies* bodies = stage_.trapBodies();
@@ -404,7 +404,7 @@ void TrapRelease::release6(const TrapSpec& s) {
     });
 }
 
-void TrapRelease::release7(const TrapSpec& s) {
+void TrapRelease::release7(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     for (int t : {tag::kPiece7, tag::kPiece8, tag::kPiece9}) field->removeChildByTag(t);
     rig_.at(100, [this] { showPicture(2); });
@@ -460,7 +460,7 @@ void TrapRelease::release7(const TrapSpec& s) {
     });
 }
 
-void TrapRelease::release8(const TrapSpec& s) {
+void TrapRelease::release8(const TrapAbout& s) {
     engine::Node* field = stage_.field();
     stage_.playEffect("button35.mp3");
     stage_.clawFlag_ = true;
@@ -502,7 +502,7 @@ void TrapRelease::release8(const TrapSpec& s) {
     rig_.at(1200, [move] { move(1.5f, 190); });
 }
 
-bool TrapRelease::clawLetsGo(const TrapSpec& s, const std::vector<int>& held) {
+bool TrapRelease::clawLetsGo(const TrapAbout& s, const std::vector<int>& held) {
     if (s.no != 19) return false;
     int count = 0;
     bool broke = false;

@@ -53,18 +53,18 @@ void TrapRig::cleanUp() {
     stage_.springFlag_ = false;
     stage_.clawFlag_ = false;
     stage_.ropeFlag_ = false;
-    spec_.reset();
+    about_.reset();
 }
 
 void TrapRig::build() {
     cleanUp();
-    std::optional<TrapSpec> s = TrapSpec::load(stage_.trapNo());
+    std::optional<TrapAbout> s = TrapAbout::load(stage_.trapNo());
     if (!s) return;
     if (s->type < 1 || s->type > trap_traits::kTypes) {
         engine::log("trap %d: type %d is not one the stage builds", s->no, s->type);
         return;
     }
-    spec_ = s;
+    about_ = s;
     switch (s->type) {
         case 1:
             buildType1(*s);
@@ -140,7 +140,7 @@ engine::Sprite* TrapRig::addPart(const std::string& name, Vec2 at, int z, int pa
     return part;
 }
 
-engine::Sprite* TrapRig::addBody(const TrapSpec& s, const std::string& name, Vec2 at, int z, Vec2 anchor) {
+engine::Sprite* TrapRig::addBody(const TrapAbout& s, const std::string& name, Vec2 at, int z, Vec2 anchor) {
     auto* body = addPart(name, at, z, tag::kBody, anchor);
     if (!body) return nullptr;
     body->setName("sprite1");
@@ -179,7 +179,7 @@ void TrapRig::addRockingFinger(Vec2 at) {
         engine::Sequence::create(engine::RotateTo::create(0.5f, 20), engine::RotateTo::create(0.5f, 0))));
 }
 
-void TrapRig::buildType1(const TrapSpec& s) {
+void TrapRig::buildType1(const TrapAbout& s) {
     float w = engine::Director::instance().getVisibleSize().width;
     auto* body = addBody(s, picture(s.no, 1), {s.startX, s.startY}, 70);
     bool third = s.no == 3;
@@ -199,7 +199,7 @@ void TrapRig::buildType1(const TrapSpec& s) {
     }
 }
 
-void TrapRig::buildType2(const TrapSpec& s) {
+void TrapRig::buildType2(const TrapAbout& s) {
     bool bag = s.type == 2;
     auto* body = addBody(s, picture(s.no, 1), {s.startX, s.startY}, 70);
     addPart("trap09_3.png", {s.startX, s.startY + 60}, 68, tag::kTrigger6, kBottomCentre);
@@ -211,7 +211,7 @@ void TrapRig::buildType2(const TrapSpec& s) {
     if (!settings::done_trap_2.get()) addSlidingFinger({s.startX - 15, s.startY + 40}, {60, 0});
 }
 
-void TrapRig::buildType4(const TrapSpec& s) {
+void TrapRig::buildType4(const TrapAbout& s) {
     auto* body = addBody(s, picture(s.no, 1), {160, 120}, 1, kBottomCentre);
     stage_.ropeFlag_ = true;
     stage_.ropeAnchor_ = Vec2(150, 425);
@@ -231,7 +231,7 @@ void TrapRig::buildType4(const TrapSpec& s) {
     if (body) addZones(picture(s.no, 1), kGroundTop, {s.areaX, s.areaY}, {s.areaX * 0.9f, s.areaY * 1.2f});
 }
 
-void TrapRig::buildType5(const TrapSpec& s) {
+void TrapRig::buildType5(const TrapAbout& s) {
     bool big = s.no == 14;
     auto* probe = engine::Sprite::create(picture(s.no, 1));
     float half = probe ? probe->getContentSize().width / 2 : 0;
@@ -250,7 +250,7 @@ void TrapRig::buildType5(const TrapSpec& s) {
     }
 }
 
-void TrapRig::buildType6(const TrapSpec& s) {
+void TrapRig::buildType6(const TrapAbout& s) {
     auto* body = addBody(s, picture(s.no, 4), {160, s.startY}, 56);
     if (auto* spring = addPart(picture(s.no, 5), {160, 260}, 55, tag::kPiece1)) spring->setScale(1, 0.1f);
     float y = body ? body->getPositionY() : s.startY;
@@ -267,7 +267,7 @@ void TrapRig::buildType6(const TrapSpec& s) {
         addRockingFinger({trigger->getPositionX() + 15, trigger->getPositionY() + 10});
 }
 
-void TrapRig::buildType7(const TrapSpec& s) {
+void TrapRig::buildType7(const TrapAbout& s) {
     addBody(s, picture(s.no, 1), {s.startX, s.startY}, 70);
     addPart("trap09_3.png", {s.startX, s.startY + 60}, 68, tag::kTrigger6, kBottomCentre);
     addPart(picture(s.no, 6), {s.startX, s.startY + 55}, 71, tag::kPiece7, kBottomCentre);
@@ -275,7 +275,7 @@ void TrapRig::buildType7(const TrapSpec& s) {
     if (!settings::done_trap_7.get()) addSlidingFinger({s.startX - 15, s.startY + 90}, {60, 0});
 }
 
-void TrapRig::buildType8(const TrapSpec& s) {
+void TrapRig::buildType8(const TrapAbout& s) {
     auto* body = addBody(s, picture(s.no, 1), {s.startX, s.startY + 90}, 70);
     if (body) {
         engine::Size size = body->getContentSize();

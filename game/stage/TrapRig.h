@@ -27,8 +27,8 @@ public:
     void cleanUp();
 
     // The row and type built (type 0: none).
-    const std::optional<TrapSpec>& spec() const { return spec_; }
-    int type() const { return spec_ ? spec_->type : 0; }
+    const std::optional<TrapAbout>& about() const { return about_; }
+    int type() const { return about_ ? about_->type : 0; }
 
     // The release's clock starts: times of `at` count from here.
     void startClock();
@@ -58,14 +58,14 @@ public:
     void recordHandover();
 
 private:
-    void buildType1(const TrapSpec& s);
-    void buildType2(const TrapSpec& s);
-    void buildType4(const TrapSpec& s);
-    void buildType5(const TrapSpec& s);
-    void buildType6(const TrapSpec& s);
-    void buildType7(const TrapSpec& s);
-    void buildType8(const TrapSpec& s);
-    engine::Sprite* addBody(const TrapSpec& s, const std::string& picture, engine::Vec2 at, int z,
+    void buildType1(const TrapAbout& s);
+    void buildType2(const TrapAbout& s);
+    void buildType4(const TrapAbout& s);
+    void buildType5(const TrapAbout& s);
+    void buildType6(const TrapAbout& s);
+    void buildType7(const TrapAbout& s);
+    void buildType8(const TrapAbout& s);
+    engine::Sprite* addBody(const TrapAbout& s, const std::string& picture, engine::Vec2 at, int z,
                             engine::Vec2 anchor = {0.5f, 0.5f});
     void addZones(const std::string& picture, engine::Vec2 base, engine::Vec2 scale, engine::Vec2 bigScale);
     // The finger hint's loop: from `from` by `by` in 1 s, then back and again.
@@ -74,7 +74,7 @@ private:
     engine::Node* timeline();
 
     GameLayer& stage_;
-    std::optional<TrapSpec> spec_;
+    std::optional<TrapAbout> about_;
     engine::Node* timeline_ = nullptr;
     std::weak_ptr<void> timelineToken_;
     engine::Node* adopted_ = nullptr;

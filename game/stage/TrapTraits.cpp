@@ -5,11 +5,11 @@
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 
-std::optional<TrapSpec> TrapSpec::load(int no) {
+std::optional<TrapAbout> TrapAbout::load(int no) {
     if (no == 0) return std::nullopt;
     TextRow row = Util::getTrapAbout(no);
     if (row.size() < 16) return std::nullopt;
-    TrapSpec s;
+    TrapAbout s;
     s.no = Util::toInt(row[0]);
     s.type = Util::toInt(row[2]);
     s.startX = static_cast<float>(Util::toReal(row[7]));
@@ -50,8 +50,8 @@ std::optional<Waves> wavesOf(int type) {
     }
 }
 
-int reduceMs(const TrapSpec& spec) {
-    return static_cast<int>(std::lround(spec.reduceTime * 1000));
+int reduceMs(const TrapAbout& about) {
+    return static_cast<int>(std::lround(about.reduceTime * 1000));
 }
 
 }  // namespace
@@ -89,16 +89,16 @@ const BoolSetting* firstUseKey(int type) {
     }
 }
 
-int checkMs(const TrapSpec& spec) {
-    switch (spec.type) {
+int checkMs(const TrapAbout& about) {
+    switch (about.type) {
         case 1:
         case 2:
         case 3:
         case 4:
         case 6:
-            return 1000 - reduceMs(spec);
+            return 1000 - reduceMs(about);
         case 7:
-            return 700 - reduceMs(spec);
+            return 700 - reduceMs(about);
         case 8:
             return 700;
         default:
@@ -106,11 +106,11 @@ int checkMs(const TrapSpec& spec) {
     }
 }
 
-std::vector<int> waveMs(const TrapSpec& spec) {
+std::vector<int> waveMs(const TrapAbout& about) {
     std::vector<int> times;
-    auto waves = wavesOf(spec.type);
+    auto waves = wavesOf(about.type);
     if (!waves) return times;
-    int check = checkMs(spec);
+    int check = checkMs(about);
     for (int k = 0; k < 3; ++k) {
         int at = waves->firstMs + k * waves->stepMs;
         if (at < check) times.push_back(at);

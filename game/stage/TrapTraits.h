@@ -6,7 +6,7 @@
 #include "game/data/Setting.h"
 
 // One trap_about row as the stage reads it.
-struct TrapSpec {
+struct TrapAbout {
     int no = 0;
     int type = 0;
     float startX = 0;
@@ -21,7 +21,7 @@ struct TrapSpec {
     float weight = 1;
 
     // The row of trap `no`; nothing when there is none.
-    static std::optional<TrapSpec> load(int no);
+    static std::optional<TrapAbout> load(int no);
 };
 
 // What depends on a trap's number or type: the gesture, whether it is used up, the first-use setting,
@@ -38,9 +38,9 @@ bool usedUp(int trapNo);
 // The setting that records the first spring of the type, or nullptr (types 4, 5, 8).
 const BoolSetting* firstUseKey(int type);
 // Milliseconds from the gesture to the capture check; 0 for type 5 (no check).
-int checkMs(const TrapSpec& spec);
+int checkMs(const TrapAbout& about);
 // The fleeing waves that come strictly before the check.
-std::vector<int> waveMs(const TrapSpec& spec);
+std::vector<int> waveMs(const TrapAbout& about);
 // Seconds from milliseconds, for actions.
 inline float seconds(int ms) {
     return static_cast<float>(ms) / 1000.0f;

@@ -35,7 +35,7 @@ TEST(TrapTraits, WavesThatComeBeforeTheCheck) {
         {5, 0.0, {}},
     };
     for (const Case& c : cases) {
-        TrapSpec s;
+        TrapAbout s;
         s.type = c.type;
         s.reduceTime = c.reduceTime;
         EXPECT_EQ(trap_traits::waveMs(s), c.waves) << "type " << c.type << " rt " << c.reduceTime;
@@ -67,10 +67,10 @@ TEST_F(TrapStage, EachWavePlaysOneFlap) {
         fresh.driver().clearSounds();
         release(s, c.trap);
         ASSERT_TRUE(s->isTrapSprung());
-        TrapSpec spec;
-        spec.type = trap_traits::gestureType(c.trap);
-        spec.reduceTime = c.reduceTime;
-        fresh.driver().advance(trap_traits::checkMs(spec) / 1000.0 - 0.02);
+        TrapAbout about;
+        about.type = trap_traits::gestureType(c.trap);
+        about.reduceTime = c.reduceTime;
+        fresh.driver().advance(trap_traits::checkMs(about) / 1000.0 - 0.02);
         EXPECT_EQ(flaps(fresh.driver()), c.waves) << "trap " << c.trap << " rt " << c.reduceTime;
     }
 }
