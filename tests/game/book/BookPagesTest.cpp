@@ -3,6 +3,7 @@
 #include "game/book/ListLayer.h"
 #include "game/data/SettingsKeys.h"
 #include "game/map/MapLayer.h"
+#include "game/tutorial/TutorialSeams.h"
 #include "game/ui/CounterBar.h"
 
 namespace {
@@ -142,6 +143,18 @@ TEST_F(BookPages, TheLastMissingKindOfAPagePaysFourEggsOnceAcrossReopenings) {
     rereadSettings();
     EXPECT_EQ(settings::goldCoin.get(), 11) << "the eggs and the page mark went out in one flush";
     EXPECT_TRUE(settings::page_(3).get());
+}
+
+TEST_F(BookPages, Page20sTapOnTheMapEndsTheChain) {
+    installTutorialSeams();
+    openBook();
+    auto shown = driver().info("2001/2000/333");
+    ASSERT_TRUE(shown) << "page 20 on the map, above the book";
+    EXPECT_EQ(shown->text.value_or("").rfind("これは図鑑だよ", 0), 0u);
+    ASSERT_TRUE(driver().tapNode("2001/2000/3400/3401"));
+    driver().advance(0.6);
+    EXPECT_FALSE(driver().find("2001")) << "21 ends on the map";
+    EXPECT_TRUE(book());
 }
 
 TEST_F(BookPages, TheFirstOpeningShowsTutorialPage20OnTheOpenerOnce) {

@@ -49,4 +49,22 @@ TEST_F(BookOnStage, ACompletedPagePaysFourEggsOnceFromTheStage) {
     EXPECT_TRUE(settings::page_(1).get());
 }
 
+TEST_F(BookOnStage, Page20sTapOnTheStageEndsTheChainWithoutTheRewindGift) {
+    GameLayer* stage = openStage();
+    ASSERT_NE(stage, nullptr);
+    auto& driver = world.driver();
+    ASSERT_TRUE(driver.tapNode("801/907"));
+    driver.advance(0.6);
+    ASSERT_TRUE(dynamic_cast<ListLayer*>(driver.find("999")));
+    auto shown = driver.info("2001/2000/333");
+    ASSERT_TRUE(shown) << "page 20 on the stage, above the book";
+    EXPECT_EQ(shown->text.value_or("").rfind("これは図鑑だよ", 0), 0u);
+    ASSERT_TRUE(driver.tapNode("2001/2000/3400/3401"));
+    driver.advance(0.6);
+    EXPECT_FALSE(driver.find("2001")) << "21 ends on the stage";
+    EXPECT_EQ(world.number("SELECT count(*) FROM item_data WHERE item_type=3"), 0)
+        << "the page opened directly is not the stage's step 20, the rewind gift";
+    EXPECT_TRUE(driver.find("999"));
+}
+
 }  // namespace
