@@ -11,22 +11,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "WindowCost.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/SpriteFrameCache.h"
-#include "engine/svc/Clock.h"
-#include "engine/svc/FileUtils.h"
-#include "engine/svc/Log.h"
-#include "engine/svc/SettingsStore.h"
 #include "engine/testing/Driver.h"
-#include "game/data/DB.h"
 #include "game/data/Database.h"
-#include "game/data/MasterImport.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -41,13 +35,6 @@ namespace {
 constexpr double kFrameBudget = 1.0 / 60;
 constexpr int kBirds = 20;
 constexpr int kRounds = 7;
-const std::string kContent = BIRDS_CONTENT_DIR;
-
-double cpuSeconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -56,29 +43,11 @@ double median(std::vector<double> values) {
 
 // A data folder with the shipped master data and pictures; stage 1-1 with food, a trap and 20 birds.
 std::string prepare() {
-    std::string pattern = (fs::temp_directory_path() / "birds-stage-bench-XXXXXX").string();
-    std::string folder = std::string(mkdtemp(pattern.data())) + "/";
-    setenv("TZ", "JST-9", 1);
-    tzset();
-    engine::setLogSink([](const std::string&) {});
-    auto& files = engine::FileUtils::instance();
-    files.setWritablePath(folder);
-    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
-    files.setSearchPaths({"hd", "particle", "sound"});
-    engine::SettingsStore::instance().open(folder + "settings.plist");
-    engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
-    RandomSource::setRandomHook(RandomSource::seeded(5));
+    std::string folder =
+        bench::prepareFolder("birds-stage-bench", {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv"},
+                             {"parts.plist", "parts2.plist", "birds1.plist"}, 5);
+    if (folder.empty()) return folder;
     RandomSource::setPickHook(RandomSource::seeded(6));
-    Util::init_app();
-    Util::init_fileDL();
-    int fileno = 1;
-    for (const char* name : {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv"}) {
-        fs::copy_file(kContent + "/server/dl/" + name, folder + name, fs::copy_options::overwrite_existing);
-        DB::regdlData(fileno, name, 3, 1);
-        if (!MasterImport::run(fileno++, name)) std::fprintf(stderr, "import of %s failed\n", name);
-    }
-    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist"})
-        engine::SpriteFrameCache::instance().addSpriteFramesWithFile(atlas);
     Util::regStageData(1, 1);
     Util::updateStageData(1, 1, 1, 2);
     Util::updateStageData(1, 1, 1, 1);
@@ -100,7 +69,7 @@ void exec(sqlite3* db, const std::string& sql) {
 double rawWrites(const std::string& folder, int objects) {
     sqlite3* db = nullptr;
     sqlite3_open((folder + "Birds.db").c_str(), &db);
-    double start = cpuSeconds();
+    double start = bench::cpuSeconds();
     exec(db, "BEGIN");
     sqlite3_stmt* move = nullptr;
     sqlite3_prepare_v2(db, "UPDATE bird_data SET pos_x=?, pos_y=?, date=? WHERE no=?", -1, &move, nullptr);
@@ -125,7 +94,7 @@ double rawWrites(const std::string& folder, int objects) {
     }
     sqlite3_finalize(drop);
     exec(db, "COMMIT");
-    double seconds = cpuSeconds() - start;
+    double seconds = bench::cpuSeconds() - start;
     sqlite3_close(db);
     return seconds;
 }
@@ -158,13 +127,13 @@ ReleaseCost releaseFrame(engine::testing::Driver& driver, const std::string& fol
                                 &GameLayer::doTrap_4, &GameLayer::doTrap_5, &GameLayer::doTrap_6,
                                 &GameLayer::doTrap_7, &GameLayer::doTrap_8};
     std::vector<double> frames;
-    double start = cpuSeconds();
+    double start = bench::cpuSeconds();
     (stage->*releases[type - 1])();
-    frames.push_back(cpuSeconds() - start);
+    frames.push_back(bench::cpuSeconds() - start);
     while (stage->trapHandovers() == 0 && frames.size() < 60 * 10) {
-        start = cpuSeconds();
+        start = bench::cpuSeconds();
         driver.frames(1);
-        frames.push_back(cpuSeconds() - start);
+        frames.push_back(bench::cpuSeconds() - start);
         if (TrapBodies* bodies = stage->trapBodies()) cost.bodies = std::max(cost.bodies, bodies->count());
     }
     cost.median = median(frames);
@@ -176,6 +145,7 @@ ReleaseCost releaseFrame(engine::testing::Driver& driver, const std::string& fol
 
 int main() {
     std::string folder = prepare();
+    if (folder.empty()) return 1;
     engine::testing::Driver driver;
 
     // Opening after eight hours away, from the same stored state each round.
@@ -187,9 +157,9 @@ int main() {
         exec(db, "UPDATE bird_data SET date='2016-09-06 04:00:00', pos_x=120, pos_y=300");
         exec(db, "DELETE FROM object_data");
         sqlite3_close(db);
-        double start = cpuSeconds();
+        double start = bench::cpuSeconds();
         driver.runScene(GameLayer::createScene());
-        opens.push_back(cpuSeconds() - start);
+        opens.push_back(bench::cpuSeconds() - start);
         int objects = static_cast<int>(Util::getObjData(1, 1).size());
         raws.push_back(rawWrites(folder, objects));
     }
@@ -198,9 +168,9 @@ int main() {
 
     // An hour of frames on the opened stage.
     const int frames = 60 * 3600;
-    double start = cpuSeconds();
+    double start = bench::cpuSeconds();
     driver.frames(frames);
-    double perFrame = (cpuSeconds() - start) / frames;
+    double perFrame = (bench::cpuSeconds() - start) / frames;
 
     std::printf("frame: %.1f us of CPU per frame over a simulated hour, %d birds\n", perFrame * 1e6, kBirds);
     std::printf("open after 8 h: %.2f ms (median of %d); raw writes in one transaction: %.3f ms\n",
