@@ -1,27 +1,19 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "GameDataFolder.h"
-#include "engine/testing/Driver.h"
+#include "MapWorld.h"
 
 class GachaLayer;
-class MapLayer;
 
-// A player on the generated content with the prize table imported, on the map, with the machine
-// installed as the map's gacha; tutorial pages asked of the map are recorded ("tutorial N").
-class MachineWorld : public ::testing::Test {
+// The map's world with the prize table imported and the machine installed as the map's gacha; tutorial
+// pages asked of the map are recorded ("tutorial N").
+class MachineWorld : public MapWorld {
 protected:
-    static constexpr const char* kStart = "2016-09-06 12:00:00";
-
     MachineWorld();
-    ~MachineWorld() override;
 
-    MapLayer* openMap();
+    MapLayer* openMap() { return open(); }
     // The machine opened as the menu bar opens it (997), on the running map.
     GachaLayer* openGacha();
     GachaLayer* gacha();
@@ -35,17 +27,6 @@ protected:
     bool waitForPopups(int count);
     // Taps the OK of the top prize popup.
     void confirmTopPrize();
-    int number(const std::string& sql);
-    void exec(const std::string& sql);
+    // Drops the open database and rereads the settings, as the next start finds them.
     void restart();
-    engine::testing::Driver& driver() { return *driver_; }
-    const std::string& dataPath() const { return folder_.path(); }
-    std::vector<std::string> calls;
-
-private:
-    GameDataFolder folder_{
-        "birds-gacha",
-        kStart,
-        {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv", "gacha_prize.csv"}};
-    std::unique_ptr<engine::testing::Driver> driver_;
 };

@@ -1,13 +1,10 @@
 #include "MapWorld.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #include "engine/core/Scene.h"
 #include "engine/svc/Clock.h"
 #include "game/data/DB.h"
-#include "game/data/Database.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -20,7 +17,20 @@ std::string stageLine(int area, int stage, int birdSum, const std::string& last,
            terms + "," + last + "," + stars + "," + std::to_string(x) + "," + std::to_string(y) + ",0,0,0";
 }
 
-MapWorld::MapWorld() {
+namespace {
+
+std::vector<std::string> withMapFiles(const std::vector<std::string>& more) {
+    std::vector<std::string> files{"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"};
+    files.insert(files.end(), more.begin(), more.end());
+    return files;
+}
+
+}  // namespace
+
+MapWorld::MapWorld() : MapWorld(std::vector<std::string>{}) {}
+
+MapWorld::MapWorld(const std::vector<std::string>& moreMasterFiles)
+    : folder_("birds-map", kStart, withMapFiles(moreMasterFiles)) {
     settings::isSound.set(true);
     settings::level_no.set(1);
     settings::clearArea_no.set(1);
@@ -77,27 +87,11 @@ MapLayer* MapWorld::map() const {
 }
 
 void MapWorld::exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder_.path() + Database::kFileName).c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-        << (error ? error : "") << sql;
-    sqlite3_free(error);
-    sqlite3_close(db);
+    folder_.exec(sql);
 }
 
 int MapWorld::number(const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open((folder_.path() + Database::kFileName).c_str(), &db);
-    sqlite3_stmt* stmt = nullptr;
-    int value = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        value = sqlite3_column_int(stmt, 0);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
+    return folder_.number(sql);
 }
 
 bool MapWorld::played(const std::string& effect) const {

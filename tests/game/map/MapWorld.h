@@ -19,6 +19,8 @@ protected:
     static constexpr const char* kStart = "2016-09-06 12:00:00";
 
     MapWorld();
+    // With more master files imported than the map's own (names of the download list).
+    explicit MapWorld(const std::vector<std::string>& moreMasterFiles);
     ~MapWorld() override;
 
     // Replaces the master rows of one area with CSV lines in the stage file's column order.
@@ -41,8 +43,7 @@ protected:
     std::vector<std::string> calls;
 
 private:
-    GameDataFolder folder_{
-        "birds-map", kStart, {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"}};
+    GameDataFolder folder_;
     std::unique_ptr<engine::testing::Driver> driver_;
 };
 
