@@ -4,31 +4,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/SpriteFrameCache.h"
-#include "engine/svc/Clock.h"
-#include "engine/svc/FileUtils.h"
-#include "engine/svc/Log.h"
 #include "engine/svc/SettingsStore.h"
 #include "engine/testing/Driver.h"
-#include "game/data/DB.h"
 #include "game/data/Database.h"
-#include "game/data/MasterImport.h"
-#include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"
+#include "game/ui/ReturnButton.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kContent = BIRDS_CONTENT_DIR;
 constexpr double kFrameBudget = 1.0 / 60;
 constexpr int kRounds = 60;
 
@@ -44,30 +37,12 @@ double median(const std::function<void()>& fn) {
     return times[times.size() / 2];
 }
 
-bool prepare(const std::string& folder) {
-    setenv("TZ", "JST-9", 1);
-    auto& files = engine::FileUtils::instance();
-    files.setWritablePath(folder);
-    files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
-    files.setSearchPaths({"hd", "particle", "sound"});
-    if (!engine::SettingsStore::instance().open(folder + "settings.plist")) return false;
-    engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
-    RandomSource::setRandomHook(RandomSource::seeded(3));
-    Util::init_app();
-    Util::init_fileDL();
-    int fileno = 1;
-    for (const char* name : {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"}) {
-        std::error_code error;
-        fs::copy_file(kContent + "/server/dl/" + name, folder + name, fs::copy_options::overwrite_existing,
-                      error);
-        DB::regdlData(fileno, name, 3, 1);
-        if (error || !MasterImport::run(fileno, name)) return false;
-        ++fileno;
-    }
-    auto& frames = engine::SpriteFrameCache::instance();
-    for (const char* atlas : {"parts.plist", "parts2.plist", "birds1.plist", "birds_event.plist"}) {
-        if (!frames.addSpriteFramesWithFile(atlas)) return false;
-    }
+// The data folder, "" when it cannot be made.
+std::string prepare() {
+    std::string folder = bench::prepareFolder(
+        "birds-bench-map", {"bird_kinds.csv", "stage.csv", "trap.csv", "food.csv", "level.csv"},
+        {"parts.plist", "parts2.plist", "birds1.plist", "birds_event.plist"}, 3);
+    if (folder.empty()) return folder;
     for (int stage = 1; stage <= 10; ++stage) {
         Util::regStageData(1, stage);
         Util::updateStageData(1, stage, 1, 1);
@@ -80,20 +55,14 @@ bool prepare(const std::string& folder) {
     settings::clearArea_no.set(1);
     settings::lastView_place.set(1);
     settings::area_no.set(1);
-    return settings::flush();
+    return settings::flush() ? folder : "";
 }
 
 }  // namespace
 
 int main() {
-    std::string pattern = (fs::temp_directory_path() / "birds-bench-map-XXXXXX").string();
-    std::string folder = std::string(mkdtemp(pattern.data())) + "/";
-    engine::setLogSink([](const std::string&) {});
-    if (!prepare(folder)) {
-        std::fprintf(stderr, "bench_map: cannot prepare the data in %s (build the content target)\n",
-                     folder.c_str());
-        return 1;
-    }
+    std::string folder = prepare();
+    if (folder.empty()) return 1;
     int code = 0;
     {
         engine::testing::Driver driver;
@@ -104,7 +73,7 @@ int main() {
             code = 1;
         } else {
             double build = median([map] {
-                for (int tag : {MapLayer::kBackgroundTag, MapLayer::kTitlePlateTag, MapLayer::kBackMenuTag}) {
+                for (int tag : {MapLayer::kBackgroundTag, MapLayer::kTitlePlateTag, kReturnMenuTag}) {
                     map->removeChildByTag(tag);
                 }
                 map->areaView(1);
