@@ -78,7 +78,8 @@ private:
     void clearPage();
     void addStars(engine::Node& parent, int rare, float x, float y, int z);
     void openDetail(int index);
-    void closeDetail(engine::Ref* sender);
+    // The opener's return button on the book; hidden while the detail view, which has its own, is open.
+    void showOpenersReturn(bool shown);
     void fillDetailPanel(engine::Node& panel, const TextRow& row, int kind);
     void postScreenShot(int app, const std::string& path);
 

@@ -87,6 +87,8 @@ void ListLayer::pushBirdBtn(engine::Ref* sender) {
     }
     auto* detail = ModalLayer::create();
     addChild(detail, kDetailTag, kDetailTag);
+    // The opener's button sits over the detail's panel, at its texts' left edge.
+    showOpenersReturn(false);
     engine::RefPtr<engine::MenuItem> held(cage);
     detail->scheduleOnce(
         [this, held, index](float) {
@@ -103,10 +105,17 @@ void ListLayer::openDetail(int index) {
     auto* background = frameSprite("bg_menu.png");
     background->setPosition(book->getPosition());
     detail->addChild(background, 0, kDetailBackgroundTag);
-    engine::Menu* back = addReturnButton(*detail, 1, [this] { removeChildByTag(kDetailTag); });
+    engine::Menu* back = addReturnButton(*detail, 1, [this] {
+        removeChildByTag(kDetailTag);
+        showOpenersReturn(true);
+    });
     if (auto* button = back->getChildByTag(kReturnItemTag))
         button->setPosition(kReturnX, background->getContentSize().height / 2);
     birdAboutView(index);
+}
+
+void ListLayer::showOpenersReturn(bool shown) {
+    if (engine::Node* back = getChildByTag(kReturnMenuTag)) back->setVisible(shown);
 }
 
 void ListLayer::birdAboutView(int index) {

@@ -64,6 +64,8 @@ TEST_F(BookDetail, ANewKindsDetailClearsItsMarkAndLowersTheMenuBadgeByOne) {
     driver().advance(0.5);
     ASSERT_TRUE(driver().find(kDetail + "1"));
     EXPECT_TRUE(enabled(onBook("601/501")));
+    EXPECT_FALSE(driver().info("999/3400")->visible)
+        << "the map's way back would lie over the detail's panel";
     rereadSettings();
     EXPECT_TRUE(settings::vergin_(first).get());
 
@@ -71,6 +73,7 @@ TEST_F(BookDetail, ANewKindsDetailClearsItsMarkAndLowersTheMenuBadgeByOne) {
     driver().advance(0.5);
     EXPECT_FALSE(driver().find("999/999"));
     EXPECT_TRUE(driver().find("999")) << "the book itself stays";
+    EXPECT_TRUE(driver().info("999/3400")->visible);
 }
 
 TEST_F(BookDetail, TheDetailShowsTheBookTextLikedFoodsRewardAndCatchCount) {
