@@ -8,9 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/bench/server"
 build="${BUILD_DIR:-$root/build-bench}"
-duration="${BENCH_SECONDS:-10}"
-connections=64
-wrk_threads="${BENCH_WRK_THREADS:-4}"
+. "$here/wrk-figures.sh"
 servers="${BENCH_SERVERS:-3}"
 export BENCH_OWNERS="${BENCH_OWNERS:-1000}"
 
@@ -101,11 +99,6 @@ sample_waits() {
   done >"$1"
 }
 
-rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$1" | grep . || echo 0; }
-p99ms() {
-  sed -n 's/^ *99% *\([0-9.]*\)\([a-z]*\).*/\1 \2/p' "$1" |
-    awk '{v=$1; if ($2=="us") v/=1000; else if ($2=="s") v*=1000; printf "%.3f", v}'
-}
 bench() { # name url [script]
   local out="$work/$1.txt" before=() p i sampler
   for p in "${programs[@]}"; do before+=("$(cpu_seconds $($p))"); done
@@ -138,7 +131,6 @@ uploads() { # name url
     exit 1
   fi
 }
-ratio() { awk -v a="$2" -v b="$3" -v n="$1" 'BEGIN { printf "ratio %s %.3f\n", n, (b > 0 ? a / b : 0) }'; }
 
 bench nginx_record "http://127.0.0.1:$static_port/record.txt"
 uploads reg_record_1 "http://127.0.0.1:$single_port/"

@@ -10,9 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 here="$root/bench/server"
 build="${BUILD_DIR:-$root/build-bench}"
-duration="${BENCH_SECONDS:-10}"
-connections=64
-wrk_threads="${BENCH_WRK_THREADS:-4}"
+. "$here/wrk-figures.sh"
 export BENCH_OWNERS="${BENCH_OWNERS:-100000}"
 records="${BENCH_RECORDS:-1000000}"
 
@@ -97,12 +95,6 @@ CONF
 nginx_pid=$!
 sleep 0.5
 
-# wrk prints "Requests/sec: N" and, with --latency, "99%  1.23ms".
-rps() { sed -n 's/^Requests\/sec: *\([0-9.]*\).*/\1/p' "$1" | grep . || echo 0; }
-p99ms() {
-  sed -n 's/^ *99% *\([0-9.]*\)\([a-z]*\).*/\1 \2/p' "$1" |
-    awk '{v=$1; if ($2=="us") v/=1000; else if ($2=="s") v*=1000; printf "%.3f", v}'
-}
 bench() { # name url [script]
   local out="$work/$1.txt"
   if [ -n "${3:-}" ]; then
@@ -124,7 +116,6 @@ refused="$(sed -n 's/^refused \([0-9]*\)/\1/p' "$work/reg_record.txt")"
 stored=$((after - before))
 echo "figure reg_record acknowledged $acknowledged refused $refused stored $stored"
 
-ratio() { awk -v a="$2" -v b="$3" -v n="$1" 'BEGIN { printf "ratio %s %.3f\n", n, (b > 0 ? a / b : 0) }'; }
 ratio stage_ranking_rps_vs_nginx "$(rps "$work/stage_ranking.txt")" "$(rps "$work/nginx_ranking.txt")"
 ratio reg_record_rps_vs_nginx "$(rps "$work/reg_record.txt")" "$(rps "$work/nginx_record.txt")"
 ratio stage_ranking_p99_vs_nginx "$(p99ms "$work/stage_ranking.txt")" "$(p99ms "$work/nginx_ranking.txt")"
