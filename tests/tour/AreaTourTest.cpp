@@ -9,7 +9,9 @@
 #include "StageFixture.h"
 #include "engine/backend/Image.h"
 #include "engine/core/Node.h"
+#include "engine/gfx/SpriteFrameCache.h"
 #include "engine/testing/NodeInfo.h"
+#include "game/stage/BirdPlaces.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 
@@ -98,12 +100,44 @@ protected:
         });
     }
 
+    // Hides everything drawn but the field's picture and its trees; returns what it hid.
+    static std::vector<engine::Node*> showOnlyTrees(engine::Node* field) {
+        std::vector<engine::Node*> hidden;
+        const auto hide = [&](engine::Node* node) {
+            if (!node->isVisible()) return;
+            node->setVisible(false);
+            hidden.push_back(node);
+        };
+        for (engine::Node* child : field->getChildren())
+            if (child->getTag() < GameLayer::kTreeTag || child->getTag() >= GameLayer::kTreeTag + 4)
+                hide(child);
+        for (engine::Node* node = field; node->getParent(); node = node->getParent())
+            for (engine::Node* sibling : node->getParent()->getChildren())
+                if (sibling != node) hide(sibling);
+        return hidden;
+    }
+
     StageWorld world;
 };
 
+// The largest frame of the birds that come to the night forest: its own kinds and the event birds.
+engine::Size largestNightBird() {
+    engine::Size largest;
+    for (int kind : {27, 28, 29, 30, 89, 90}) {
+        char name[24];
+        std::snprintf(name, sizeof name, "bird%03d_1.png", kind);
+        engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().getSpriteFrameByName(name);
+        EXPECT_NE(frame, nullptr) << name;
+        if (!frame) continue;
+        largest.width = std::max(largest.width, frame->getOriginalSize().width);
+        largest.height = std::max(largest.height, frame->getOriginalSize().height);
+    }
+    return largest;
+}
+
 // The first stage of the area with food laid, after three minutes of play: the area's field fills the
 // screen, its birds stand on it where a player sees them, and in the night forest the trees stand with
-// a bird perched in them in sight and every perched bird at least half clear of the trees. The
+// a bird perched in them in sight and every perched bird wholly clear of the trees. The
 // screenshot, the node tree and a line per bird (tag, frame, position, shares seen) stay in <build>/tour
 // for a look.
 TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
@@ -152,7 +186,7 @@ TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
               << (drawn ? "" : " not drawn") << " seen " << static_cast<int>(share * 100) << "% past trees "
               << static_cast<int>(pastTrees * 100) << "%\n";
         if (perched) {
-            EXPECT_GE(pastTrees, 0.5) << "the trees hide most of perched bird 10000/" << tag;
+            EXPECT_EQ(pastTrees, 1.0) << "a tree hides part of perched bird 10000/" << tag;
         }
         if (!whollyOnScreen(box) || share < 0.5) continue;
         ++inSight;
@@ -169,6 +203,50 @@ TEST_P(AreaTour, FirstStageShowsItsFieldAndBirds) {
             EXPECT_GT(tree->worldBoundingBox.size.width, 0);
         }
         EXPECT_GT(perchedInSight, 0) << "no bird perched in a tree in sight";
+    }
+}
+
+// Whatever bird sits on whichever perch, no tree drawn in front of it crosses its box: the largest bird
+// of the night forest is measured at all 28 perches against the tree pixels a screenshot shows. The
+// trees alone on the field stay in <build>/tour/area6-trees.png for a look.
+TEST_F(AreaTour, NightForestTreesLeaveEveryPerchedBirdBoxClear) {
+    world.prepareStage(6, 1, 1);
+    GameLayer* stage = world.open(6, 1);
+    ASSERT_NE(stage, nullptr);
+    world.driver().advance(1);
+    const engine::Size bird = largestNightBird();
+    ASSERT_GT(bird.width, 0);
+
+    std::vector<engine::Node*> hidden = showOnlyTrees(stage->field());
+    const std::string shots = std::string(BIRDS_BUILD_DIR) + "/tour/";
+    fs::create_directories(shots);
+    EXPECT_TRUE(world.driver().screenshot(shots + "area6-trees.png"));
+    auto all = shot();
+    ASSERT_TRUE(all);
+    std::vector<engine::Image> withoutTree;
+    for (int tree = 0; tree < 4; ++tree) {
+        engine::Node* node = stage->field()->getChildByTag(GameLayer::kTreeTag + tree);
+        ASSERT_NE(node, nullptr);
+        node->setVisible(false);
+        auto without = shot();
+        node->setVisible(true);
+        ASSERT_TRUE(without);
+        withoutTree.push_back(*without);
+    }
+    for (engine::Node* node : hidden) node->setVisible(true);
+
+    for (int perch = 0; perch < BirdPlaces::kPerchCount; ++perch) {
+        const engine::Vec2 foot = BirdPlaces::perch(perch);
+        BirdPlaces::Depth depth{};
+        ASSERT_TRUE(BirdPlaces::treeDepth(BirdPlaces::treeLevel(foot.y), depth)) << perch;
+        const float width = bird.width * depth.scale, height = bird.height * depth.scale;
+        const engine::Rect box(foot.x - width / 2, foot.y, width, height);
+        for (int tree = 0; tree < 4; ++tree) {
+            engine::Node* node = stage->field()->getChildByTag(GameLayer::kTreeTag + tree);
+            if (node->getLocalZOrder() <= depth.zorder) continue;
+            EXPECT_EQ(changedPixels(*all, withoutTree[tree], box), 0)
+                << "tree " << tree << " crosses the box of a bird perched at " << foot.x << ',' << foot.y;
+        }
     }
 }
 

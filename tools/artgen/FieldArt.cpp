@@ -118,34 +118,66 @@ void strokeBranch(Painter& p, double x0, double y0, double cx1, double cy1, doub
     cairo_stroke(cr);
 }
 
-void drawTree(Painter& p) {
-    // 250 x 200. Long limbs at 25, 55, 90 and 115 points above the foot carry the four perch rows of the
-    // night forest at every tree scale. Birds on a tree's limbs are drawn behind the trees in front, so
-    // the limbs stay bare but for a few leaves at their tips, the trunk is slim where they sit, and the
-    // crown is a flat canopy above the head of a bird on the topmost limb.
-    const Rgba bark = hex(0x5a4038), leaves = hex(0x2f5a46);
-    const double limbs[] = {175, 145, 110, 85};
+// A point on the cubic curve p0 c1 c2 p1 at t.
+struct CurvePoint {
+    double x, y, dx, dy;  // the point and the direction of travel
+};
+CurvePoint onCurve(const double (&c)[8], double t) {
+    const double u = 1 - t;
+    const double b[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+    const double d[4] = {-3 * u * u, 3 * u * u - 6 * u * t, 6 * u * t - 3 * t * t, 3 * t * t};
+    CurvePoint pt{0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        const double y = limbs[i], reach = 112 - i * 6, w = 4.5 - i * 0.5;
+        pt.x += b[i] * c[2 * i], pt.y += b[i] * c[2 * i + 1];
+        pt.dx += d[i] * c[2 * i], pt.dy += d[i] * c[2 * i + 1];
+    }
+    return pt;
+}
+
+// A trunk along a curve, `foot` wide at its start and `top` wide at its end.
+void fillTrunk(Painter& p, const double (&centre)[8], double foot, double top, Rgba bark) {
+    constexpr int kSteps = 24;
+    double outline[4 * (kSteps + 1)];
+    for (int i = 0; i <= kSteps; ++i) {
+        const double t = static_cast<double>(i) / kSteps;
+        const CurvePoint c = onCurve(centre, t);
+        const double length = std::hypot(c.dx, c.dy), half = (foot + (top - foot) * t) / 2;
+        const double nx = -c.dy / length * half, ny = c.dx / length * half;
+        outline[2 * i] = c.x + nx, outline[2 * i + 1] = c.y + ny;
+        outline[4 * kSteps + 2 - 2 * i] = c.x - nx, outline[4 * kSteps + 3 - 2 * i] = c.y - ny;
+    }
+    p.polygon(outline, 2 * (kSteps + 1), bark, 1.8);
+}
+
+void drawTree(Painter& p) {
+    // 250 x 200, the foot at the bottom centre. A bird perched behind one of the night forest's trees
+    // may stand anywhere across its middle, from 43 points above the foot (54 right of x 100) to 166, so
+    // nothing is drawn there but the trunk, which leans to the right edge below that band and climbs
+    // along it to the canopy. The limbs spread low, where the birds in front stand, and the canopy is a
+    // flat band above every bird.
+    const Rgba bark = hex(0x5a4038), leaves = hex(0x2f5a46);
+    const double limbs[][3] = {{180, 112, 4.5}, {167, 96, 3.5}};  // height, reach, width
+    for (const auto& limb : limbs) {
+        const double y = limb[0], reach = limb[1];
         for (int side = -1; side <= 1; side += 2) {
             const double endX = 125 + side * reach;
-            strokeBranch(p, 125, y + 6, 125 + side * reach * 0.4, y + 4, 125 + side * reach * 0.7, y, endX,
-                         y - 6, w, bark);
-            p.ellipse(endX - side * 3, y - 10, 5, 3, leaves.shade(1.1), 1);
-            p.ellipse(endX - side * 10, y - 4, 4, 2.5, leaves.shade(1.1), 1);
+            strokeBranch(p, 125, y + 4, 125 + side * reach * 0.4, y + 2, 125 + side * reach * 0.7, y, endX,
+                         y - 4, limb[2], bark);
+            p.ellipse(endX - side * 4, y - 5, 5, 2.5, leaves.shade(1.1), 1);
+            p.ellipse(endX - side * 12, y - 1, 4, 2, leaves.shade(1.1), 1);
         }
     }
-    // The trunk tapers from the roots to a slim top that forks into the canopy.
-    const double trunk[] = {108, 200, 117,   188, 120, 150, 121.5, 60,  122, 40,
-                            128, 40,  128.5, 60,  130, 150, 133,   188, 142, 200};
-    p.polygon(trunk, 10, bark, 1.8);
-    p.line(124, 178, 124.5, 75, bark.shade(1.3), 1.5);
-    for (int side = -1; side <= 1; side += 2)
-        strokeBranch(p, 125, 62, 125 + side * 12, 56, 125 + side * 30, 48, 125 + side * 52, 36, 3.5, bark);
-    const double crowns[][3] = {{40, 30, 19}, {82, 24, 24}, {125, 20, 22}, {168, 24, 24}, {210, 30, 19}};
-    for (const auto& c : crowns) p.circle(c[0], c[1], c[2], leaves, 1.8);
+    const double trunk[] = {125, 200, 129, 170, 236, 180, 236, 148};
+    fillTrunk(p, trunk, 26, 12, bark);
+    const double upper[] = {236, 150, 236, 110, 237, 60, 237, 22};
+    fillTrunk(p, upper, 12, 8, bark);
+    p.line(234, 146, 234.5, 40, bark.shade(1.3), 1.5);
+    strokeBranch(p, 237, 30, 200, 27, 120, 28, 40, 22, 3, bark);
+    const double crowns[][4] = {
+        {32, 17, 30, 12}, {80, 15, 30, 13}, {128, 16, 30, 13}, {176, 15, 30, 13}, {222, 17, 27, 13}};
+    for (const auto& c : crowns) p.ellipse(c[0], c[1], c[2], c[3], leaves, 1.8);
     for (const auto& c : crowns)
-        p.ellipse(c[0] - c[2] * 0.3, c[1] - c[2] * 0.4, c[2] * 0.35, c[2] * 0.2, leaves.shade(1.3), 0);
+        p.ellipse(c[0] - c[2] * 0.3, c[1] - c[3] * 0.4, c[2] * 0.35, c[3] * 0.25, leaves.shade(1.3), 0);
 }
 
 struct FoodLook {
