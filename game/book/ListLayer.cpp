@@ -5,9 +5,6 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -17,6 +14,7 @@
 #include "game/ui/GameSound.h"
 #include "game/ui/OverlayOpener.h"
 #include "game/ui/PageKeys.h"
+#include "game/ui/PageSwipes.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -96,22 +94,7 @@ bool ListLayer::init() {
         opener_.showTutorialPage(kTutorialPage);
     }
 
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        touchX_ = touch->getLocation().x;
-        touchY_ = touch->getLocation().y;
-        return true;
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        float d = touchX_ - touch->getLocation().x;
-        if (d < -kSwipeDistance) {
-            pageChange(false);
-        } else if (d > kSwipeDistance) {
-            pageChange(true);
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithSwipes(*this, [this](bool forward) { pageChange(forward); });
     turnPagesWithKeys(
         *this, [this](bool forward) { pageChange(forward); },
         [this] {

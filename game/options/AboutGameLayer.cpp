@@ -1,9 +1,6 @@
 #include "game/options/AboutGameLayer.h"
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -11,6 +8,7 @@
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
 #include "game/ui/PageKeys.h"
+#include "game/ui/PageSwipes.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -58,22 +56,7 @@ bool AboutGameLayer::init() {
     title->setPosition(win.width / 2, win.height / 2 + 160);
     addChild(title, 2);
 
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        touchX_ = touch->getLocation().x;
-        touchY_ = touch->getLocation().y;
-        return true;
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        float d = touchX_ - touch->getLocation().x;
-        if (d < -kSwipeDistance) {
-            pageChange(false);
-        } else if (d > kSwipeDistance) {
-            pageChange(true);
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithSwipes(*this, [this](bool forward) { pageChange(forward); });
     turnPagesWithKeys(*this, [this](bool forward) { pageChange(forward); });
     aboutView(1);
     return true;

@@ -20,7 +20,6 @@ public:
     static constexpr int kNextItem = 4001;
     static constexpr int kPrevMenu = 4010;
     static constexpr int kNextMenu = 4011;
-    static constexpr float kSwipeDistance = 100;
 
     // The pages of "about_game.csv".
     static AboutGameLayer* create();
@@ -44,6 +43,4 @@ private:
 
     TextRows pages_;
     int page_ = 1;
-    float touchX_ = 0;
-    float touchY_ = 0;
 };

@@ -5,9 +5,6 @@
 
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/HttpClient.h"
@@ -20,6 +17,7 @@
 #include "game/ui/LoadingLayer.h"
 #include "game/ui/MyErrorLayer.h"
 #include "game/ui/PageKeys.h"
+#include "game/ui/PageSwipes.h"
 #include "game/ui/ReturnButton.h"
 #include "game/ui/UiText.h"
 
@@ -61,22 +59,8 @@ void RankBoard::buildFrame(const char* ribbon) {
     addChild(band, 2);
     addBackButton();
 
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        touchStart_ = touch->getLocation();
-        touchBegan(touchStart_);
-        return true;
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        float d = touchStart_.y - touch->getLocation().y;
-        if (d < -kSwipeDistance) {
-            pageChange(true);
-        } else if (d > kSwipeDistance) {
-            pageChange(false);
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    turnPagesWithSwipes(*this, [this](bool forward) { pageChange(forward); },
+                        {SwipeRule::Axis::Vertical, false, [this](engine::Vec2 at) { touchBegan(at); }});
     turnPagesWithKeys(
         *this, [this](bool forward) { pageChange(forward); },
         [this] { return getChildByTag(kErrorTag) || getChildByTag(LoadingLayer::kTag); });

@@ -30,7 +30,6 @@ public:
     static constexpr int kNextMenu = 4011;
     static constexpr int kErrorTag = 40000;
     static constexpr int kRowsPerPage = 10;
-    static constexpr float kSwipeDistance = 100;
 
     struct Row {
         int score = 0;
@@ -83,5 +82,4 @@ private:
     std::vector<Row> rows_;
     int page_ = 0;
     int pageCount_ = 1;
-    engine::Vec2 touchStart_;
 };

@@ -6,9 +6,6 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListener.h"
-#include "engine/core/Touch.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
@@ -19,6 +16,7 @@
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
 #include "game/ui/PageKeys.h"
+#include "game/ui/PageSwipes.h"
 #include "game/ui/ReturnButton.h"
 #include "game/ui/UiText.h"
 
@@ -29,7 +27,6 @@ constexpr int kTabZ = 2;
 constexpr int kLabelZ = 3;
 constexpr int kArrowZ = 10;
 constexpr int kReturnZ = 20;
-constexpr float kSwipeDistance = 100;
 const engine::Color3B kGrey(128, 128, 128);
 const engine::Color4B kRed(255, 0, 0, 255);
 
@@ -140,25 +137,9 @@ void TrapLayer::showPlacedTraps() {
 }
 
 void TrapLayer::registerTouches() {
-    auto* touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
-        swipeStart_ = touch->getLocation();
-        return true;
-    };
-    touches->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-        // Whole points, cut toward zero: 100.9 is still 100 and turns nothing.
-        int d = static_cast<int>(swipeStart_.x - touch->getLocation().x);
-        if (d > kSwipeDistance) {
-            viewMode_ == 1 ? pageChange(true) : pageChange2(true);
-        } else if (d < -kSwipeDistance) {
-            viewMode_ == 1 ? pageChange(false) : pageChange2(false);
-        }
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
-    turnPagesWithKeys(
-        *this, [this](bool next) { viewMode_ == 1 ? pageChange(next) : pageChange2(next); },
-        [this] { return getChildByTag(kPopupTag) || getChildByTag(kErrorTag); });
+    const auto turn = [this](bool next) { viewMode_ == 1 ? pageChange(next) : pageChange2(next); };
+    turnPagesWithSwipes(*this, turn, {SwipeRule::Axis::Horizontal, true, {}});
+    turnPagesWithKeys(*this, turn, [this] { return getChildByTag(kPopupTag) || getChildByTag(kErrorTag); });
 }
 
 void TrapLayer::removeGuide() {

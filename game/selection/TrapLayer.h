@@ -166,5 +166,4 @@ private:
     std::vector<int> blocked_;
     TextRows foods_;
     TextRows traps_;
-    engine::Vec2 swipeStart_;
 };
