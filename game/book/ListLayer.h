@@ -36,11 +36,8 @@ public:
     static constexpr int kCloseItem = 3501;
     static constexpr int kCloseMenu = 3500;
     static constexpr int kSharePopTag = 994;
-    static constexpr int kSnsMenu = 30020;
-    static constexpr int kSnsFirstItem = 30021;
     static constexpr int kTutorialPage = 20;
     static constexpr int kBirdsPerPage = 4;
-    static constexpr float kSwipeDistance = 100;
     static constexpr const char* kShotName = "ranburu.png";
 
     // The book on the given kinds (rows of Util::getAboutAllData).
@@ -69,7 +66,6 @@ public:
     static int pagesFor(int kindCount);
     // What the host is handed for a share of the kind named `name` through button `app`.
     static std::string shareText(const std::string& name, int app);
-    static int hostAppCode(int app);
 
 private:
     int kindOf(int index) const;
@@ -90,8 +86,6 @@ private:
     int page_ = 1;
     int pageCount_ = 1;
     int shownKind_ = 0;
-    float touchX_ = 0;
-    float touchY_ = 0;
     bool tallScreen_ = false;
     // The pose the detail bird holds (0: walking).
     int openPose_ = 0;

@@ -20,6 +20,7 @@
 #include "game/ui/ModalLayer.h"
 #include "game/ui/OverlayOpener.h"
 #include "game/ui/PopupPanel.h"
+#include "game/ui/SharePopup.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -27,9 +28,6 @@ namespace {
 constexpr int kBonusEggs = 4;
 constexpr float kBonusRoll = 0.8f;
 constexpr float kBonusSoundDelay = 0.25f;
-constexpr int kSharePopZ = 1994;
-constexpr float kSnsPadding = 6;
-constexpr float kCloseInset = 22;
 // The entry's part of the screen: the bird, its cage and the panel.
 constexpr int kCropX = 65;
 constexpr int kCropY = 60;
@@ -79,33 +77,8 @@ void ListLayer::popPageBonus(int page) {
 
 void ListLayer::viewShagePop() {
     if (getChildByTag(kSharePopTag)) return;
-    auto* layer = ModalLayer::create();
-    addChild(layer, kSharePopZ, kSharePopTag);
-    engine::Size win = engine::Director::instance().getVisibleSize();
-    auto* panel = frameSprite("popupF.png");
-    panel->setPosition(win.width / 2, win.height / 2);
-    layer->addChild(panel, 1, kPanelTag);
-    engine::Size size = panel->getContentSize();
-    auto* text = uiText("友達とシェアしよう！", 13);
-    text->setPosition(size.width / 2, size.height - 30);
-    panel->addChild(text, 2);
-
-    std::vector<engine::MenuItem*> buttons;
-    for (int n = 0; n < 4; ++n) {
-        static const char* const kIcons[] = {"icon_sns4.png", "icon_sns1.png", "icon_sns2.png",
-                                             "icon_sns3.png"};
-        auto* button = spriteButton(kIcons[n], [this](engine::Ref* sender) { pushSNSBtn(sender); });
-        button->setTag(kSnsFirstItem + n);
-        buttons.push_back(button);
-    }
-    auto* row = engine::Menu::createWithArray(buttons);
-    row->alignItemsHorizontallyWithPadding(kSnsPadding);
-    row->setPosition(size.width / 2, size.height / 2 - 10);
-    panel->addChild(row, 2, kSnsMenu);
-
-    auto* close = engine::Menu::create(closeButton([this] { removeChildByTag(kSharePopTag); }));
-    close->setPosition(size.width - kCloseInset, size.height - kCloseInset);
-    panel->addChild(close, 3, kCloseMenu);
+    SharePopup::open(*this, kSharePopTag, SharePopup::Close::TopRight,
+                     [this](engine::Ref* sender) { pushSNSBtn(sender); });
 }
 
 void ListLayer::pushSNSBtn(engine::Ref* sender) {
@@ -115,21 +88,6 @@ void ListLayer::pushSNSBtn(engine::Ref* sender) {
     GameSound::playEffect(GameSound::kButton);
     removeChildByTag(kSharePopTag);
     saveScreenShot(app);
-}
-
-int ListLayer::hostAppCode(int app) {
-    switch (app) {
-        case 30021:
-            return 2;
-        case 30022:
-            return 1;
-        case 30023:
-            return 3;
-        case 30024:
-            return 4;
-        default:
-            return 0;
-    }
 }
 
 std::string ListLayer::shareText(const std::string& name, int app) {
@@ -166,5 +124,5 @@ void ListLayer::saveScreenShot(int app) {
 void ListLayer::postScreenShot(int app, const std::string& path) {
     TextRow about = Util::getAbout(shownKind_);
     std::string name = about.empty() ? std::string() : about[0];
-    AppPlatform::callSNSApp(shareText(name, app), hostAppCode(app), path);
+    AppPlatform::callSNSApp(shareText(name, app), SharePopup::hostAppCode(app), path);
 }

@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/Director.h"
-#include "engine/gfx/Label.h"
 #include "engine/gfx/RenderTexture.h"
-#include "engine/gfx/Sprite.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
@@ -13,27 +11,13 @@
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
 #include "game/stage/GameLayer.h"
-#include "game/ui/ButtonPress.h"
-#include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
 #include "game/ui/ModalLayer.h"
-#include "game/ui/UiText.h"
+#include "game/ui/SharePopup.h"
 
 namespace {
 
-constexpr int kShareZ = 1994;
-constexpr int kSnsMenuTag = 30020;
-constexpr int kFirstSnsTag = 30021;
-constexpr int kCloseTag = 3501;
 constexpr const char* kShotName = "ranburu.png";
-
-struct SnsApp {
-    const char* icon;
-    int appCode;
-};
-// In tag order from 30021.
-constexpr SnsApp kApps[] = {
-    {"icon_sns4.png", 2}, {"icon_sns1.png", 1}, {"icon_sns2.png", 3}, {"icon_sns3.png", 4}};
 
 }  // namespace
 
@@ -45,46 +29,18 @@ std::string GameLayer::shareText(int tag) const {
         std::snprintf(counts, sizeof counts, " 捕獲数:%d / ハネ数:%d", lastCaught_, lastFeathers_);
         text += counts;
     }
-    if (tag == kFirstSnsTag + 1) return "ぴよらんぶる【ぴよもり】\n" + text + "\n#ぴよもり\n";
+    if (tag == SharePopup::kFirstAppTag + 1) return "ぴよらんぶる【ぴよもり】\n" + text + "\n#ぴよもり\n";
     return text + "\n";
 }
 
 void GameLayer::viewShagePop() {
     if (!shareLife_.expired()) return;
     pauseBirdSprites(true);
-    auto* layer = ModalLayer::create();
-    addChild(layer, kShareZ, kShareTag);
+    ModalLayer* layer = SharePopup::open(
+        *this, kShareTag, SharePopup::Close::BottomCentre,
+        [this](engine::Ref* sender) { pushSNSBtn(sender); }, [this] { pauseBirdSprites(false); });
     share_ = layer;
     shareLife_ = layer->lifeToken();
-    engine::Size visible = engine::Director::instance().getVisibleSize();
-    auto* panel = frameSprite("popupF.png");
-    panel->setPosition(visible.width / 2, visible.height / 2);
-    layer->addChild(panel, 1, kResultPanelTag);
-    engine::Size size = panel->getContentSize();
-    auto* title = uiText("友達とシェアしよう！", 13);
-    title->setPosition(size.width / 2, size.height - 30);
-    panel->addChild(title, 2);
-    std::vector<engine::MenuItem*> buttons;
-    for (int n = 0; n < 4; ++n) {
-        auto* button = spriteButton(kApps[n].icon, [this](engine::Ref* sender) { pushSNSBtn(sender); });
-        button->setTag(kFirstSnsTag + n);
-        buttons.push_back(button);
-    }
-    auto* apps = engine::Menu::createWithArray(buttons);
-    apps->alignItemsHorizontallyWithPadding(6);
-    apps->setPosition(size.width / 2, size.height / 2);
-    panel->addChild(apps, 2, kSnsMenuTag);
-    auto* close = spriteButton("button_close2.png", [this, layer](engine::Ref* sender) {
-        GameSound::playEffect(GameSound::kClose);
-        pressButton(dynamic_cast<engine::MenuItem*>(sender), [this, layer] {
-            layer->removeFromParent();
-            pauseBirdSprites(false);
-        });
-    });
-    close->setTag(kCloseTag);
-    auto* closeMenu = engine::Menu::create(close);
-    closeMenu->setPosition(size.width / 2, 22);
-    panel->addChild(closeMenu, 2);
 }
 
 void GameLayer::pushSNSBtn(engine::Ref* sender) {
@@ -98,7 +54,8 @@ void GameLayer::pushSNSBtn(engine::Ref* sender) {
 }
 
 void GameLayer::saveScreenShot(int tag) {
-    if (tag < kFirstSnsTag || tag >= kFirstSnsTag + 4) return;
+    const int appCode = SharePopup::hostAppCode(tag);
+    if (appCode == 0) return;
     engine::Size win = engine::Director::instance().getVisibleSize();
     auto* shot = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     if (!shot) return;
@@ -106,7 +63,6 @@ void GameLayer::saveScreenShot(int tag) {
                 Util::retRandumNum(256) / 255.0f, 1.0f);
     shot->drawNode(this);
     std::string message = shareText(tag);
-    int appCode = kApps[tag - kFirstSnsTag].appCode;
     bool saved =
         shot->saveToFile(kShotName, [message, appCode](engine::RenderTexture*, const std::string& path) {
             engine::TextureCache::instance().removeTextureForKey(kShotName);

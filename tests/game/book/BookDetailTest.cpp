@@ -10,6 +10,7 @@
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"
 #include "game/ui/MenuBadges.h"
+#include "game/ui/SharePopup.h"
 
 namespace {
 
@@ -124,10 +125,11 @@ TEST_F(BookDetail, IdlePosesFollowTheDrawsAndOnlyWhileABirdIsShown) {
 }
 
 TEST_F(BookDetail, HostAppCodesAndTheShareText) {
-    EXPECT_EQ(ListLayer::hostAppCode(30021), 2);
-    EXPECT_EQ(ListLayer::hostAppCode(30022), 1);
-    EXPECT_EQ(ListLayer::hostAppCode(30023), 3);
-    EXPECT_EQ(ListLayer::hostAppCode(30024), 4);
+    EXPECT_EQ(SharePopup::hostAppCode(30021), 2);
+    EXPECT_EQ(SharePopup::hostAppCode(30022), 1);
+    EXPECT_EQ(SharePopup::hostAppCode(30023), 3);
+    EXPECT_EQ(SharePopup::hostAppCode(30024), 4);
+    EXPECT_EQ(SharePopup::hostAppCode(30020), 0);
     EXPECT_EQ(ListLayer::shareText("スズメ", 30021), "スズメを捕獲しました！\n");
     EXPECT_EQ(ListLayer::shareText("スズメ", 30022),
               "スズメを捕獲しました！\nぴよらんぶる【ぴよもり】\n#ぴよもり\n");
