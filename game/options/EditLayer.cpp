@@ -6,7 +6,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Touch.h"
-#include "engine/gfx/EditBox.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Audio.h"
@@ -78,6 +77,7 @@ void EditLayer::setEditView() {
 
     auto* box = nameBox(settings::owner.get());
     box->setPosition(win.width / 2, win.height / 2 + 100);
+    box->setDelegate(this);
     addChild(box, kInputZ, kInputTag);
 
     auto* ok = spriteButton("button_ok.png", [this](engine::Ref* sender) { pushSetBtn(sender); });
@@ -150,6 +150,13 @@ void EditLayer::pushSetBtn(engine::Ref*) {
         loading->viewPopup();
     }
     scheduleOnce([this](float) { http_ChangeOwner(); }, kChangeDelay, "changeOwner");
+}
+
+void EditLayer::editBoxReturn(engine::EditBox*) {
+    // Not while a change is on its way (the loading popup shows until the panel is rebuilt) or a name
+    // error is open.
+    if (getChildByTag(LoadingLayer::kTag) || getChildByTag(kNameErrorTag)) return;
+    pushSetBtn(nullptr);
 }
 
 void EditLayer::http_ChangeOwner() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/LayerColor.h"
+#include "engine/gfx/EditBox.h"
 
 namespace engine {
 class Ref;
@@ -10,9 +11,9 @@ struct HttpResponse;
 }  // namespace engine
 
 // The owner panel: the nickname with a box to change it (sent to the server, stored only when the
-// server accepts it), the user ID, and the sound and push switches. Swallows every touch.
-// Main thread only.
-class EditLayer : public engine::LayerColor {
+// server accepts it), the user ID, and the sound and push switches. Swallows every touch. The return
+// key in the box sends the name as OK does. Main thread only.
+class EditLayer : public engine::LayerColor, public engine::EditBoxDelegate {
 public:
     static constexpr int kPanelTag = 2100;
     // The box lies on the layer, the switches on the panel: both 200 is the design's.
@@ -37,6 +38,7 @@ public:
     void setEditView();
     void pushSetBtn(engine::Ref* sender);
     void http_ChangeOwner();
+    void editBoxReturn(engine::EditBox* box) override;
 
 private:
     void onChanged(const engine::HttpResponse& response);

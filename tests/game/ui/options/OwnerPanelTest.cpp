@@ -21,14 +21,21 @@ protected:
         ASSERT_TRUE(driver_->find(kPanel));
     }
     std::string path(const std::string& below) const { return std::string(kPanel) + "/" + below; }
+    engine::EditBox* nameBox() const { return dynamic_cast<engine::EditBox*>(driver_->find(path("200"))); }
+    // The name is put in the box and sent with the OK button (typing ends with the return key, which
+    // sends it by itself).
     void rename(const std::string& name) {
-        auto* box = dynamic_cast<engine::EditBox*>(driver_->find(path("200")));
-        ASSERT_TRUE(box);
-        box->setText("");
-        ASSERT_TRUE(driver_->tapNode(path("200")));
-        ASSERT_TRUE(driver_->type(name));
+        ASSERT_TRUE(nameBox());
+        nameBox()->setText(name);
         ASSERT_TRUE(driver_->tapNode(path("2100/300/30011")));
         driver_->frames(1);
+    }
+    // Types `name` into the emptied box; the typing ends with the return key.
+    void typeName(const std::string& name) {
+        ASSERT_TRUE(nameBox());
+        nameBox()->setText("");
+        nameBox()->openKeyboard();
+        ASSERT_TRUE(driver_->type(name));
     }
     // The error popup on the panel: its code, with restart or not; 0 when none.
     std::pair<int, bool> shownError() const {
@@ -134,6 +141,34 @@ TEST_F(OwnerPanel, AcceptedRenamesBecomeThePlaceholderWithOneBoxEachTime) {
     auto bodies = server_.bodiesOf("owner_name.php");
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(bodies[1].rfind("&owner=%E3%81%B4%E3%82%88%E3%81%BE%E3%82%8B&ownerNo=1&", 0), 0u) << bodies[1];
+}
+
+// The return key sends the name as OK does, but not again while the change is on its way or while a
+// name error is open.
+TEST_F(OwnerPanel, TheReturnKeySendsTheNameAsOkDoesOnce) {
+    server_.answer("owner_name.php", "1");
+    openPanel();
+    typeName("ぴよ");
+    driver_->advance(0.1);
+    EXPECT_TRUE(driver_->find(path("900")));
+    typeName("ぴよぴよ");
+    driver_->advance(0.6);
+    EXPECT_TRUE(driver_->find(path("900")));
+    typeName("ぴよまる");
+    driver_->advance(3.1);
+    EXPECT_FALSE(driver_->find(path("900")));
+    EXPECT_EQ(settings::owner.get(), "ぴよ");
+    ASSERT_EQ(server_.bodiesOf("owner_name.php").size(), 1u);
+    EXPECT_EQ(nameBox()->getPlaceHolder(), "ぴよ");
+
+    typeName("a&b");
+    EXPECT_EQ(shownError(), std::make_pair(82, false));
+    typeName("ぴよまる");
+    driver_->advance(1);
+    EXPECT_EQ(shownError(), std::make_pair(82, false));
+    EXPECT_EQ(driver_->findAll(path("996")).size(), 1u);
+    EXPECT_EQ(server_.bodiesOf("owner_name.php").size(), 1u);
+    EXPECT_EQ(settings::owner.get(), "ぴよ");
 }
 
 }  // namespace
