@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "MapWorld.h"
 #include "engine/gfx/MessageBox.h"
@@ -367,6 +368,10 @@ TEST_F(Level, TheBuildThatReachesTheTopLevelShowsTheCounterFull) {
     EXPECT_EQ(driver().info("11002")->text.value_or(""), "1");
     EXPECT_EQ(driver().info("11003")->text.value_or(""), "/1 羽");
     EXPECT_FLOAT_EQ(driver().info("10102/10110")->scaleX, 1.0f);
+    // For a look at the head bar: <build>/map-shots/level30.png.
+    const std::string shots = std::string(BIRDS_BUILD_DIR) + "/map-shots/";
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(driver().screenshot(shots + "level30.png"));
 }
 
 TEST_F(Level, MissingLevelRowsStopTheWalkInsteadOfJumpingToTheTop) {
