@@ -26,11 +26,17 @@ dpkg -x "$server_deb" "$root"
 for f in usr/bin/birds usr/bin/birds-server usr/share/birds/hd/tittle01.png \
   usr/share/applications/birds.desktop usr/share/icons/hicolor/256x256/apps/birds.png \
   usr/share/birds-server/content/manifest.csv usr/share/doc/birds-server/birds-server.conf.example \
-  usr/lib/systemd/system/birds-server.service; do
+  usr/lib/systemd/system/birds-server.service usr/lib/systemd/system/birds-server@.service \
+  usr/share/birds-server/deploy/nginx-config usr/share/birds-server/deploy/local-cluster; do
   [ -e "$root/$f" ] || fail "$f is not installed"
 done
 grep -q "^ExecStart=/usr/bin/birds-server " "$root/usr/lib/systemd/system/birds-server.service" ||
   fail "the service does not start the installed server"
+grep -q "^ExecStart=/usr/bin/birds-server " "$root/usr/lib/systemd/system/birds-server@.service" ||
+  fail "the cluster's service does not start the installed server"
+"$root/usr/share/birds-server/deploy/nginx-config" --content "$root/usr/share/birds-server/content" \
+  --server 127.0.0.1:8081 >"$work/nginx.conf" || fail "nginx-config"
+grep -q "location = /dl/" "$work/nginx.conf" || fail "nginx-config lists no content file"
 
 "$root/usr/bin/birds" --version | grep -q "^birds " || fail "birds --version"
 printf 'expect-scene IntroLayer\nexpect-node 10000\nwait 1\n' >"$work/start.scenario"
