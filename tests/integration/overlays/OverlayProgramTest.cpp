@@ -76,15 +76,16 @@ protected:
                       std::to_string(index - 1));
     }
     // A registered player past the first play with the book's first two pages caught, none of them
-    // looked at yet, and a few eggs.
+    // looked at yet, and a few eggs. The machine's prizes are units only (the program's draws are not
+    // seeded), so the feathers change by the purchases alone.
     void preparePlayer() {
         exec(
-            "INSERT INTO bird_data (date, arrival, type, area_no, stage_no, pos_x, pos_y, body_size, "
-            "past_minute,"
-            " add_minute, isAlive, isSuccess) SELECT datetime('now', 'localtime'), datetime('now', "
-            "'localtime'),"
-            " bNo, 1, 1, 100, 200, 1, 0, 0, 0, 1 FROM (SELECT bNo FROM bird_about ORDER BY view_turn LIMIT "
-            "8)");
+            "INSERT INTO bird_data (date, arrival, type, area_no, stage_no, pos_x, pos_y, body_size,"
+            " past_minute, add_minute, isAlive, isSuccess)"
+            " SELECT datetime('now', 'localtime'), datetime('now', 'localtime'), bNo, 1, 1, 100, 200, 1, 0, "
+            "0, 0, 1"
+            " FROM (SELECT bNo FROM bird_about ORDER BY view_turn LIMIT 8)");
+        exec("DELETE FROM prize_about WHERE category = 'money'");
         openSettings();
         settings::step_no.set(14);
         // Eight birds caught reach level 3 (3 + 4 before it), so no level-up greets the map.
@@ -113,14 +114,13 @@ protected:
         for (int index : {1, 5})
             EXPECT_EQ(settings::vergin_(kindAt(index)).get(), index <= 4 * pages) << index;
         EXPECT_EQ(settings::gachaTurnPaid.get(), turns);
-        int feathers = settings::silverCoin.get() - startFeathers_;
+        EXPECT_EQ(settings::silverCoin.get(), startFeathers_ + 200 * turns) << "each purchase credited once";
         closeSettings();
         EXPECT_EQ(number("SELECT count(*) FROM gacha_turns"), turns);
         EXPECT_EQ(number("SELECT count(*) FROM gacha_owed"), 0) << "every drawn prize granted";
         EXPECT_EQ(number("SELECT count(*) FROM gacha_data WHERE isAlive = 0"), turns);
         EXPECT_EQ(consumed("feather_200"), turns) << "one purchase a screen, each credited once";
-        // A prize is feathers or units, at least one of them.
-        EXPECT_GE(feathers - 200 * turns + number("SELECT count(*) FROM item_data") - startUnits_, turns);
+        EXPECT_GE(number("SELECT count(*) FROM item_data") - startUnits_, turns) << "each prize granted";
     }
     void keepShots() {
         const char* keep = std::getenv("BIRDS_KEEP_SHOTS");
