@@ -11,6 +11,7 @@
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 #include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
 #include "game/data/DB.h"
 #include "game/data/MasterImport.h"
 #include "game/data/RandomSource.h"
@@ -36,7 +37,7 @@ std::string prepareFolder(const std::string& prefix, const std::vector<std::stri
     files.setWritablePath(folder);
     files.setSearchRoots({content + "/client", content + "/server/dl/hd"});
     files.setSearchPaths({"hd", "particle", "sound"});
-    engine::SettingsStore::instance().open(folder + "settings.plist");
+    engine::SettingsStore::instance().open(folder + GameSession::kSettingsFile);
     engine::Clock::instance().fixAtLocal("2016-09-06 12:00:00");
     RandomSource::setRandomHook(RandomSource::seeded(seed));
     Util::init_app();

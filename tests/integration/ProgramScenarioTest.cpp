@@ -2,10 +2,10 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "RealServer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,9 +22,8 @@ bool isPng(const std::string& path) {
 
 // The `birds` program headless against the real server, as scripts/play runs them together.
 TEST(ProgramScenario, FirstStartScenarioReachesTheMapAndTakesItsScreenshots) {
-    char pattern[] = "/tmp/birds-play-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    std::string dir = std::string(pattern) + "/";
+    TempDir scratch("birds-play");
+    const std::string& dir = scratch.path();
     {
         RealServer server(dir);
         // The rate limit stays on, but the headless run passes virtual time many times faster than a
@@ -40,5 +39,4 @@ TEST(ProgramScenario, FirstStartScenarioReachesTheMapAndTakesItsScreenshots) {
         for (const char* shot : {"terms.png", "nickname.png", "download.png", "title.png"})
             EXPECT_TRUE(isPng(dir + shot)) << shot;
     }
-    std::filesystem::remove_all(dir);
 }

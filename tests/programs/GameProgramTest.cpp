@@ -15,7 +15,7 @@ const std::string kNoDisplay = "no display: set DISPLAY or run with --headless -
 }  // namespace
 
 TEST(GameProgram, WithoutADisplayTheWindowProgramsExitThreeWithOneLine) {
-    ScratchDir dir;
+    TempDir dir;
     ProgramRun game = runProgram("birds", {"--data-dir", dir.path() + "data"});
     EXPECT_EQ(game.status, 3);
     EXPECT_EQ(game.err, "birds: " + kNoDisplay);
@@ -27,7 +27,7 @@ TEST(GameProgram, WithoutADisplayTheWindowProgramsExitThreeWithOneLine) {
 }
 
 TEST(GameProgram, SecondCopyOnTheSameDataFolderIsTurnedAway) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string data = dir.path() + "data";
     const std::string scenario = dir.write("s.txt", "expect-scene IntroLayer\n");
     std::filesystem::create_directories(data);
@@ -44,7 +44,7 @@ TEST(GameProgram, SecondCopyOnTheSameDataFolderIsTurnedAway) {
 }
 
 TEST(GameProgram, LogGoesToTheDataFolderAndStandardErrorOnlyWithVerbose) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string data = dir.path() + "data";
     const std::string scenario = dir.write("s.txt", "expect-scene IntroLayer\nwait 2\n");
     ProgramRun quiet = runProgram("birds", {"--scenario", scenario, "--data-dir", data});

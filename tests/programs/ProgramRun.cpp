@@ -5,26 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
-
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env) {
-    ScratchDir outputs;
-    const std::string outPath = outputs.path() + "out";
-    const std::string errPath = outputs.path() + "err";
+    TempDir outputs("birds-programs");
+    const std::string outPath = outputs.file("out");
+    const std::string errPath = outputs.file("err");
     const std::string exe = std::string(BIRDS_BIN_DIR) + "/" + program;
     pid_t child = fork();
     if (child == 0) {
@@ -49,28 +34,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
-    run.out = slurp(outPath);
-    run.err = slurp(errPath);
+    run.out = outputs.read("out");
+    run.err = outputs.read("err");
     return run;
-}
-
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "birds-programs-XXXXXX").string();
-    path_ = std::string(mkdtemp(pattern.data())) + "/";
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-}
-
-std::string ScratchDir::write(const std::string& relative, const std::string& text) const {
-    const std::filesystem::path file = path_ + relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-    return file.string();
-}
-
-std::string ScratchDir::read(const std::string& relative) const {
-    return slurp(path_ + relative);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 // A program run to its end with its standard output and error kept apart.
 struct ProgramRun {
     int status = -1;  // exit status, -1 when killed or not started
@@ -15,16 +17,3 @@ struct ProgramRun {
 // DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are removed unless `env` names them.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::map<std::string, std::string>& env = {});
-
-// A scratch folder removed with everything in it when the object goes; path() ends with '/'.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::string& path() const { return path_; }
-    std::string write(const std::string& relative, const std::string& text) const;
-    std::string read(const std::string& relative) const;
-
-private:
-    std::string path_;
-};

@@ -17,7 +17,7 @@ namespace {
 // A server started in the background on a free port; stopped when the object goes.
 class RunningServer {
 public:
-    explicit RunningServer(const ScratchDir& dir) {
+    explicit RunningServer(const TempDir& dir) {
         const std::string out = dir.path() + "first.out";
         const std::string exe = std::string(BIRDS_BIN_DIR) + "/birds-server";
         const std::string db = "sqlite:" + dir.path() + "first.db";
@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 TEST(ServerProgram, PortTakenByAnotherServerIsRefused) {
-    ScratchDir dir;
+    TempDir dir;
     RunningServer first(dir);
     ASSERT_GT(first.port(), 0) << "the first server started on the built content by default";
     ProgramRun second = runProgram("birds-server", {"--listen", "127.0.0.1:" + std::to_string(first.port()),
@@ -66,7 +66,7 @@ TEST(ServerProgram, PortTakenByAnotherServerIsRefused) {
 }
 
 TEST(ServerProgram, MissingOrEmptyContentFolderStopsTheStart) {
-    ScratchDir dir;
+    TempDir dir;
     const std::string empty = dir.path() + "empty";
     std::filesystem::create_directories(empty);
     for (const std::string& folder : {dir.path() + "none", empty}) {

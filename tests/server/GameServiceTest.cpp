@@ -15,10 +15,10 @@ constexpr std::time_t kWednesday = 1798027200;
 class GameServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeFixtureContent(dir_.path() + "/content");
+        writeFixtureContent(dir_.file("content"));
         storage_ = TestDatabase::open(TestDatabase::create(dir_.path()));
         ASSERT_TRUE(storage_);
-        content_ = ContentCatalog::load(dir_.path() + "/content");
+        content_ = ContentCatalog::load(dir_.file("content"));
         service_ = std::make_unique<GameService>(config_, *storage_, content_, [this] { return now_; });
     }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "PostgresCluster.h"
 #include "server/PostgresStorage.h"
@@ -50,7 +51,7 @@ bool TestDatabase::onPostgres() {
 }
 
 std::string TestDatabase::create(const std::string& dir) {
-    if (!onPostgres()) return kSqlite + dir + "/server.db";
+    if (!onPostgres()) return kSqlite + (std::filesystem::path(dir) / "server.db").string();
     PostgresCluster* cluster = PostgresCluster::shared();
     return cluster ? cluster->newDatabase() : "";
 }

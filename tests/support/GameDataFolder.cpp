@@ -1,17 +1,18 @@
 #include "GameDataFolder.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
+#include "RawDb.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/svc/Clock.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 #include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/MasterImport.h"
@@ -23,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kContent = BIRDS_CONTENT_DIR;
+constexpr const char* kEmptyFolderStart = "2016-09-06 12:00:00";
+constexpr const char* kGameTimeZone = "JST-9";
 
 // The frame cache outlives every test of the process; the atlases are read once.
 void loadAtlases() {
@@ -37,32 +40,39 @@ void loadAtlases() {
 
 }  // namespace
 
-GameDataFolder::GameDataFolder(const std::string& prefix, const char* start,
-                               const std::vector<std::string>& masterFiles) {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    path_ = std::string(mkdtemp(pattern.data())) + "/";
+GameDataFolder::GameDataFolder(Common, const std::string& prefix, const char* start, const char* timeZone)
+    : folder_(prefix) {
     if (const char* tz = std::getenv("TZ")) {
         hadTimeZone_ = true;
         oldTimeZone_ = tz;
     }
-    setenv("TZ", "JST-9", 1);
+    setenv("TZ", timeZone, 1);
     tzset();
-    engine::setLogSink([](const std::string&) {});
+    engine::setLogSink([this](const std::string& line) { log_.push_back(line); });
     Database::instance().close();
+    engine::FileUtils::instance().setWritablePath(path());
+    engine::SettingsStore::instance().close();
+    engine::SettingsStore::instance().open(settingsFile());
+    engine::Clock::instance().fixAtLocal(start);
+    RandomSource::resetHooks();
+}
+
+GameDataFolder::GameDataFolder(Empty empty)
+    : GameDataFolder(Common{}, "birds-data", kEmptyFolderStart, empty.timeZone) {}
+
+GameDataFolder::GameDataFolder(const std::string& prefix, const char* start,
+                               const std::vector<std::string>& masterFiles)
+    : GameDataFolder(Common{}, prefix, start, kGameTimeZone) {
     auto& files = engine::FileUtils::instance();
-    files.setWritablePath(path_);
     files.setSearchRoots({kContent + "/client", kContent + "/server/dl/hd"});
     files.setSearchPaths({"hd", "particle", "sound"});
-    engine::SettingsStore::instance().close();
-    engine::SettingsStore::instance().open(path_ + "settings.plist");
-    engine::Clock::instance().fixAtLocal(start);
     RandomSource::setRandomHook(RandomSource::seeded(7));
 
     Util::init_app();
     Util::init_fileDL();
     int fileno = 1;
     for (const std::string& name : masterFiles) {
-        fs::copy_file(kContent + "/server/dl/" + name, path_ + name, fs::copy_options::overwrite_existing);
+        fs::copy_file(kContent + "/server/dl/" + name, path() + name, fs::copy_options::overwrite_existing);
         DB::regdlData(fileno, name, 3, 1);
         EXPECT_TRUE(MasterImport::run(fileno, name)) << name;
         ++fileno;
@@ -81,34 +91,24 @@ GameDataFolder::~GameDataFolder() {
     else
         unsetenv("TZ");
     tzset();
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
+}
+
+std::string GameDataFolder::settingsFile() const {
+    return path() + GameSession::kSettingsFile;
 }
 
 int GameDataFolder::number(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open((path_ + Database::kFileName).c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            value = sqlite3_column_int(stmt, 0);
-        else
-            ADD_FAILURE() << sqlite3_errmsg(db) << " [" << sql << "]";
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return value;
+    return RawDb(path() + Database::kFileName).number(sql);
 }
 
 void GameDataFolder::exec(const std::string& sql) const {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((path_ + Database::kFileName).c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-        ADD_FAILURE() << (error ? error : "") << " [" << sql << "]";
-    sqlite3_free(error);
-    sqlite3_close(db);
+    RawDb(path() + Database::kFileName).exec(sql);
+}
+
+std::vector<std::string> GameDataFolder::takeLog() {
+    std::vector<std::string> lines;
+    lines.swap(log_);
+    return lines;
 }
 
 void prepareStage(int area, int stage, int food, int trap) {

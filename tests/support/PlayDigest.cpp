@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Node.h"
+#include "game/app/GameSession.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void addNodes(const engine::Node* field, Fnv& fnv) {
 std::string playDigest(const std::string& dataFolder, const engine::Node* field) {
     Fnv fnv;
     addTables(dataFolder + "Birds.db", fnv);
-    std::ifstream settings(dataFolder + "settings.plist");
+    std::ifstream settings(dataFolder + GameSession::kSettingsFile);
     std::stringstream text;
     text << settings.rdbuf();
     fnv.add(text.str());

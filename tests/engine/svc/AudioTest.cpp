@@ -10,7 +10,7 @@
 #include "engine/svc/Audio.h"
 #include "engine/svc/FileUtils.h"
 #include "tests/engine/svc/LogCapture.h"
-#include "tests/engine/svc/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -48,8 +48,8 @@ std::string squareWave(double seconds) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        put(dir.file("res/sound/button55.wav"), squareWave(0.3));
-        put(dir.file("res/sound/backmusic.wav"), squareWave(0.5));
+        writeFile(dir.file("res/sound/button55.wav"), squareWave(0.3));
+        writeFile(dir.file("res/sound/backmusic.wav"), squareWave(0.5));
         files.setSearchRoots({dir.file("res")});
         files.setSearchPaths({"hd", "particle"});
         useDriver("dummy");
@@ -77,12 +77,12 @@ protected:
 }  // namespace
 
 TEST_F(AudioTest, Mp3NamesResolveToTheGeneratedFileOfTheSameStem) {
-    put(dir.file("res/sound/both.wav"), "w");
-    put(dir.file("res/sound/both.ogg"), "o");
-    put(dir.file("res/sound/vorbis.ogg"), "o");
-    put(dir.file("res/rooted.wav"), "w");
-    put(dir.file("res/sound/plain.wav"), "w");
-    put(dir.file("res/hd/sound/deep.ogg"), "o");
+    writeFile(dir.file("res/sound/both.wav"), "w");
+    writeFile(dir.file("res/sound/both.ogg"), "o");
+    writeFile(dir.file("res/sound/vorbis.ogg"), "o");
+    writeFile(dir.file("res/rooted.wav"), "w");
+    writeFile(dir.file("res/sound/plain.wav"), "w");
+    writeFile(dir.file("res/hd/sound/deep.ogg"), "o");
     struct Case {
         std::string name, expected;
     };

@@ -5,7 +5,7 @@
 
 #include "engine/svc/FileUtils.h"
 #include "tests/engine/svc/LogCapture.h"
-#include "tests/engine/svc/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +27,13 @@ protected:
 
 TEST_F(FileUtilsTest, SearchTriesEachRootsSubfoldersThenTheRootItself) {
     std::string data = dir.file("data"), res = dir.file("res");
-    put(res + "/hd/parts.png", "res-hd");
-    put(res + "/particle/gold.plist", "res-particle");
-    put(res + "/particle/parts.png", "res-particle-parts");
-    put(res + "/tutorial.csv", "res-root");
-    put(data + "/tutorial.csv", "data-root");
-    put(res + "/hd/sound/a.wav", "res-hd-sound");
-    put(res + "/sound/b.wav", "res-sound");
+    writeFile(res + "/hd/parts.png", "res-hd");
+    writeFile(res + "/particle/gold.plist", "res-particle");
+    writeFile(res + "/particle/parts.png", "res-particle-parts");
+    writeFile(res + "/tutorial.csv", "res-root");
+    writeFile(data + "/tutorial.csv", "data-root");
+    writeFile(res + "/hd/sound/a.wav", "res-hd-sound");
+    writeFile(res + "/sound/b.wav", "res-sound");
     files.setSearchRoots({res});
     files.setSearchPaths({"hd", "particle"});
     files.addSearchRoot(data, true);
@@ -62,7 +62,7 @@ TEST_F(FileUtilsTest, SearchTriesEachRootsSubfoldersThenTheRootItself) {
 
 TEST_F(FileUtilsTest, ReadsWholeFilesAndEmptyWhenMissing) {
     std::string binary("a\0b\r\n\xff", 6);
-    put(dir.file("hd/blob.bin"), binary);
+    writeFile(dir.file("hd/blob.bin"), binary);
     files.setSearchRoots({dir.path()});
     files.setSearchPaths({"hd"});
     EXPECT_EQ(files.getStringFromFile("blob.bin"), binary);
@@ -71,10 +71,11 @@ TEST_F(FileUtilsTest, ReadsWholeFilesAndEmptyWhenMissing) {
 }
 
 TEST_F(FileUtilsTest, WritablePathEndsWithSlash) {
+    const std::string withoutSlash = dir.path().substr(0, dir.path().size() - 1);
+    files.setWritablePath(withoutSlash);
+    EXPECT_EQ(files.getWritablePath(), dir.path());
     files.setWritablePath(dir.path());
-    EXPECT_EQ(files.getWritablePath(), dir.path() + "/");
-    files.setWritablePath(dir.path() + "/");
-    EXPECT_EQ(files.getWritablePath(), dir.path() + "/");
+    EXPECT_EQ(files.getWritablePath(), dir.path());
 }
 
 TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
@@ -92,7 +93,7 @@ TEST_F(FileUtilsTest, FailedWriteReportsFalseAndKeepsTheOldFile) {
     LogCapture capture;
     EXPECT_FALSE(files.writeStringToFile("x", dir.file("no/such/folder/f.txt")));
     // The target is a folder: rename fails, the folder and its content stay.
-    put(dir.file("taken/inside.txt"), "keep");
+    writeFile(dir.file("taken/inside.txt"), "keep");
     EXPECT_FALSE(files.writeStringToFile("x", dir.file("taken")));
     EXPECT_EQ(files.getStringFromFile(dir.file("taken/inside.txt")), "keep");
     EXPECT_FALSE(fs::exists(dir.file("taken.tmp")));
@@ -105,7 +106,7 @@ TEST_F(FileUtilsTest, RemoveAndCreateDirectory) {
     EXPECT_TRUE(files.createDirectory(nested));
     EXPECT_TRUE(files.createDirectory(nested + "/"));
     EXPECT_TRUE(fs::is_directory(nested));
-    put(dir.file("plain"), "x");
+    writeFile(dir.file("plain"), "x");
     EXPECT_FALSE(files.createDirectory(dir.file("plain")));
     EXPECT_FALSE(files.createDirectory(dir.file("plain/sub")));
     EXPECT_TRUE(files.removeFile(dir.file("plain")));
@@ -131,8 +132,8 @@ TEST_F(FileUtilsTest, ValueMapsRoundTripStringsAndStringArrays) {
 }
 
 TEST_F(FileUtilsTest, UnusableValueMapFilesReadEmpty) {
-    put(dir.file("broken.svd"), "<plist><dict><key>a</key>");
-    put(dir.file("array.svd"), "<plist><array><string>a</string></array></plist>");
+    writeFile(dir.file("broken.svd"), "<plist><dict><key>a</key>");
+    writeFile(dir.file("array.svd"), "<plist><array><string>a</string></array></plist>");
     LogCapture capture;
     EXPECT_TRUE(files.getValueMapFromFile(dir.file("missing.svd")).empty());
     EXPECT_TRUE(files.getValueMapFromFile(dir.file("broken.svd")).empty());

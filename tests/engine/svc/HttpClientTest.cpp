@@ -14,7 +14,7 @@
 
 #include "engine/svc/HttpClient.h"
 #include "tests/engine/svc/LogCapture.h"
-#include "tests/engine/svc/TempDir.h"
+#include "tests/support/TempDir.h"
 
 using engine::HttpClient;
 using engine::HttpResponse;

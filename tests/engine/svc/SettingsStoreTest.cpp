@@ -12,7 +12,7 @@
 #include "engine/svc/SettingsStore.h"
 #include "tests/engine/svc/LogCapture.h"
 #include "tests/engine/svc/SettingsGeneration.h"
-#include "tests/engine/svc/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,10 +21,6 @@ std::string readFile(const std::string& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 class SettingsStoreTest : public ::testing::Test {

@@ -1,26 +1,5 @@
 #include "TestResources.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-
-TempDir::TempDir() {
-    char pattern[] = "/tmp/birds-app-XXXXXX";
-    path_ = mkdtemp(pattern) ? std::string(pattern) + "/" : "";
-}
-
-TempDir::~TempDir() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-}
-
-std::string TempDir::write(const std::string& relative, const std::string& bytes) const {
-    std::string file = path_ + relative;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file;
-}
-
 std::string tinyPng() {
     static const unsigned char bytes[] = {
         0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,

@@ -1,5 +1,6 @@
 #include "StageFixture.h"
 #include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
 #include "game/app/OverlayScreens.h"
 #include "game/book/ListLayer.h"
 #include "game/data/SettingsKeys.h"
@@ -44,7 +45,7 @@ TEST_F(BookOnStage, ACompletedPagePaysFourEggsOnceFromTheStage) {
     }
     EXPECT_EQ(settings::goldCoin.get(), 6);
     engine::SettingsStore::instance().close();
-    engine::SettingsStore::instance().open(world.path() + "settings.plist");
+    engine::SettingsStore::instance().open(world.path() + GameSession::kSettingsFile);
     EXPECT_EQ(settings::goldCoin.get(), 6);
     EXPECT_TRUE(settings::page_(1).get());
 }

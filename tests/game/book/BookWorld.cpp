@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/svc/SettingsStore.h"
 #include "engine/testing/NodeInfo.h"
+#include "game/app/GameSession.h"
 #include "game/app/OverlayScreens.h"
 #include "game/book/ListLayer.h"
 #include "game/data/Util.h"
@@ -63,7 +64,7 @@ bool BookWorld::enabled(const std::string& path) const {
 void BookWorld::rereadSettings() {
     auto& store = engine::SettingsStore::instance();
     store.close();
-    store.open(dataPath() + "settings.plist");
+    store.open(dataPath() + GameSession::kSettingsFile);
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DataFolder.h"
 #include "game/data/DB.h"
 #include "game/data/Util.h"
+#include "tests/support/GameDataFolder.h"
+#include "tests/support/RawDb.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ class DownloadList : public ::testing::Test {
 protected:
     void SetUp() override { Util::init_fileDL(); }
 
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
 };
 
 TEST_F(DownloadList, RelistingAFileMarksItToBeFetchedEvenAtTheSameVersion) {

@@ -5,13 +5,14 @@
 
 #include <random>
 
-#include "DataFolder.h"
 #include "engine/svc/FileUtils.h"
 #include "game/data/ContentDigests.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/MasterImport.h"
 #include "game/data/Util.h"
+#include "tests/support/GameDataFolder.h"
+#include "tests/support/RawDb.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ protected:
         return MasterImport::run(fileno, name);
     }
 
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
 };
 
 TEST_F(MasterFiles, LinesEndAtCarriageReturnsAndALineFeedIsSkippedBeforeANumber) {

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <set>
 
-#include "DataFolder.h"
 #include "game/data/Rand48.h"
 #include "game/data/RandomSource.h"
 #include "game/data/Util.h"
+#include "tests/support/GameDataFolder.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(RandumNum, TheLargestDrawRoundsToOneYetStaysBelowTheLimit) {
 }
 
 TEST(RandumNum, ScriptedSourceHandsOutItsValuesThenStaysReproducible) {
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
     RandomSource::setRandomHook(RandomSource::scripted({3, 0, 7, -1}));
     EXPECT_EQ(Util::retRandumNum(5), 3);
     EXPECT_EQ(Util::retRandumNum(5), 0);
@@ -49,7 +49,7 @@ TEST(RandumNum, ScriptedSourceHandsOutItsValuesThenStaysReproducible) {
 }
 
 TEST(RandumNum, SeededSourcesRepeatAndHooksAreSeparate) {
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
     RandomSource::setRandomHook(RandomSource::seeded(42));
     RandomSource::setPickHook(RandomSource::scripted({8, 8}));
     std::vector<int> first;

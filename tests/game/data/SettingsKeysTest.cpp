@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "DataFolder.h"
 #include "engine/svc/SettingsStore.h"
 #include "game/data/SettingsKeys.h"
+#include "tests/support/GameDataFolder.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(SettingsKeys, FamiliesWriteTheirNumbersIntoTheStoredSpelling) {
 }
 
 TEST(SettingsKeys, UnwrittenKeysReadEmptyAndStoredOnesSurviveAReopen) {
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
     EXPECT_EQ(settings::ownerNo.get(), 0);
     EXPECT_FALSE(settings::isSound.get());
     EXPECT_EQ(settings::owner.get(), "");
@@ -28,7 +28,7 @@ TEST(SettingsKeys, UnwrittenKeysReadEmptyAndStoredOnesSurviveAReopen) {
     settings::cACtion(1, 3).set(true);
     settings::isPush.store(true);
     engine::SettingsStore::instance().close();
-    ASSERT_TRUE(engine::SettingsStore::instance().open(folder.path() + "settings.plist"));
+    ASSERT_TRUE(engine::SettingsStore::instance().open(folder.settingsFile()));
     EXPECT_EQ(settings::silverCoin.get(), 2000);
     EXPECT_EQ(settings::owner.get(), "ぴよ");
     EXPECT_TRUE(settings::cACtion(1, 3).get());

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "DataFolder.h"
 #include "engine/svc/Clock.h"
 #include "engine/svc/FileUtils.h"
 #include "game/data/Database.h"
 #include "game/data/Query.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
+#include "tests/support/GameDataFolder.h"
+#include "tests/support/RawDb.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     }
     std::string dbFile() const { return folder.path() + "Birds.db"; }
 
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
 };
 
 TEST_F(UtilDatabase, InitAppCreatesEveryGameTableAndUpdateAppIsHarmlessAfterIt) {

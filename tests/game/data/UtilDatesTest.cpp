@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "DataFolder.h"
 #include "engine/svc/Clock.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
+#include "tests/support/GameDataFolder.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ engine::Clock& clock() {
 }
 
 TEST(UtilDates, NowTextsAndDistancesFollowTheFixedClock) {
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
     ASSERT_TRUE(clock().fixAtLocal("2016-09-06 00:00:30"));
     EXPECT_EQ(Util::nowDateStr(), "2016-09-06 00:00:30");
     EXPECT_EQ(Util::nowGmtDateStr(), "2016-09-05 15:00:30");
@@ -28,7 +28,7 @@ TEST(UtilDates, NowTextsAndDistancesFollowTheFixedClock) {
 
 TEST(UtilDates, GmtDistanceIsExactAcrossADaylightSavingSwitch) {
     // Central European rules written out, so that no time-zone database is needed.
-    DataFolder folder("CET-1CEST,M3.5.0,M10.5.0/3");
+    GameDataFolder folder{GameDataFolder::Empty{"CET-1CEST,M3.5.0,M10.5.0/3"}};
     // 2026-03-29 01:00 UTC the local clocks jump from 02:00 to 03:00.
     std::tm now{};
     now.tm_year = 126;
@@ -45,7 +45,7 @@ TEST(UtilDates, GmtDistanceIsExactAcrossADaylightSavingSwitch) {
 }
 
 TEST(UtilDates, TextsThatAreNotDatesCountAsTheEpoch) {
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
     const char* texts[] = {"",
                            "2016-9-6 00:00:00",
                            "2016-09-06",
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override { Util::setLoginCountReporter(nullptr); }
 
-    DataFolder folder;
+    GameDataFolder folder{GameDataFolder::Empty{}};
     std::vector<int> reported;
 };
 

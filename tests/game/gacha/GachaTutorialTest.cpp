@@ -3,6 +3,7 @@
 #include "MachineWorld.h"
 #include "StageFixture.h"
 #include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
 #include "game/app/OverlayScreens.h"
 #include "game/data/SettingsKeys.h"
 #include "game/gacha/GachaLayer.h"
@@ -69,7 +70,7 @@ TEST_F(GachaTutorialOnStage, TheFirstVisitsPagesLeadToThreeEggsOnTheStage) {
     driver.advance(1);
     EXPECT_EQ(driver.info("11001")->text.value_or(""), "5") << "the stage's counter rolled to the gift";
     engine::SettingsStore::instance().close();
-    engine::SettingsStore::instance().open(world.path() + "settings.plist");
+    engine::SettingsStore::instance().open(world.path() + GameSession::kSettingsFile);
     EXPECT_EQ(settings::goldCoin.get(), 5) << "stored";
     EXPECT_TRUE(settings::isFirstGachaView.get());
 }

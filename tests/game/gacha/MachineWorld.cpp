@@ -4,6 +4,7 @@
 
 #include "engine/svc/SettingsStore.h"
 #include "engine/testing/NodeInfo.h"
+#include "game/app/GameSession.h"
 #include "game/app/OverlayScreens.h"
 #include "game/data/Database.h"
 #include "game/gacha/GachaLayer.h"
@@ -84,5 +85,5 @@ void MachineWorld::restart() {
     Database::instance().close();
     auto& store = engine::SettingsStore::instance();
     store.close();
-    store.open(dataPath() + "settings.plist");
+    store.open(dataPath() + GameSession::kSettingsFile);
 }

@@ -1,13 +1,10 @@
 #include "HostFixture.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
-
 #include "engine/core/Scene.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/RawFile.h"
 #include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
 #include "game/data/SettingsKeys.h"
 #include "game/host/AppPlatform.h"
 #include "game/host/UrlOpener.h"
@@ -27,11 +24,10 @@ void ShopScreen::onSuccess(int product) {
 }
 
 void HostTest::SetUp() {
-    char pattern[] = "/tmp/birds-host-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = std::string(pattern) + "/";
+    scratch_.emplace("birds-host");
+    dir_ = scratch_->path();
     engine::FileUtils::instance().setWritablePath(dir_);
-    engine::SettingsStore::instance().open(dir_ + "settings");
+    engine::SettingsStore::instance().open(dir_ + GameSession::kSettingsFile);
     UrlOpener::setProgram("");
     AppPlatform::startHost();
     driver_.runScene(engine::Scene::create());
@@ -39,12 +35,12 @@ void HostTest::SetUp() {
 
 void HostTest::TearDown() {
     engine::SettingsStore::instance().close();
-    std::filesystem::remove_all(dir_);
+    scratch_.reset();
 }
 
 void HostTest::restart() {
     engine::SettingsStore::instance().close();
-    engine::SettingsStore::instance().open(dir_ + "settings");
+    engine::SettingsStore::instance().open(dir_ + GameSession::kSettingsFile);
     AppPlatform::startHost();
     driver_.runScene(engine::Scene::create());
 }

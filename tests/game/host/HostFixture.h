@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/testing/Driver.h"
 #include "game/host/AdmobDelegate.h"
 #include "game/host/InappPurchaseDelegate.h"
+#include "tests/support/TempDir.h"
 
 // A screen that is the host's delegate and credits purchases the way the shop does: both coins
 // stored and flushed before onSuccess returns.
@@ -37,5 +39,7 @@ protected:
     std::string readFile(const std::string& name) const;
 
     engine::testing::Driver driver_;
+    // A new one at every SetUp, so a test may start over on a fresh folder.
+    std::optional<TempDir> scratch_;
     std::string dir_;
 };

@@ -1,8 +1,5 @@
 #include "GameFixture.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,10 +26,7 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-GameFixture::GameFixture() {
-    char pattern[] = "/tmp/birds-net-XXXXXX";
-    root_ = mkdtemp(pattern) ? std::string(pattern) + "/" : "/tmp/";
-    dataDir_ = root_ + "data/";
+GameFixture::GameFixture() : root_(scratch_.path()), dataDir_(root_ + "data/") {
     session_ = std::make_unique<GameSession>(dataDir_, std::string(BIRDS_CONTENT_DIR) + "/client");
     RandomSource::setRandomHook(RandomSource::seeded(7));
     std::string error;
@@ -43,7 +37,6 @@ GameFixture::~GameFixture() {
     session_->shutdown();
     engine::Director::instance().reset();
     RandomSource::resetHooks();
-    std::filesystem::remove_all(root_);
 }
 
 void GameFixture::useServer(const std::string& url) {

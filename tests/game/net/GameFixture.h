@@ -8,6 +8,7 @@
 
 #include "engine/testing/Driver.h"
 #include "game/app/GameSession.h"
+#include "tests/support/TempDir.h"
 
 // The game on a fresh data folder with the generated resources, driven headless, talking to the
 // server at the address given to start(). Settings may be written between openSettings() and launch().
@@ -40,6 +41,7 @@ protected:
     std::string sql(const std::string& query) const;
 
     engine::testing::Driver driver_;
+    TempDir scratch_{"birds-net"};
     std::string root_;
     std::string dataDir_;
     std::unique_ptr<GameSession> session_;

@@ -1,34 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/svc/SettingsStore.h"
 #include "game/app/GameConfig.h"
+#include "game/app/GameSession.h"
 #include "game/data/SettingsKeys.h"
 #include "game/net/FormBody.h"
 #include "game/net/OwnerKey.h"
 #include "game/net/ServerRequest.h"
 #include "game/partner/PartnerKey.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class ServerRequestTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = std::filesystem::temp_directory_path() / ("birds-req-" + std::to_string(::getpid()));
-        std::filesystem::remove(path_);
-        ASSERT_TRUE(engine::SettingsStore::instance().open(path_.string()));
+        ASSERT_TRUE(engine::SettingsStore::instance().open(folder_.file(GameSession::kSettingsFile)));
         settings::ownerNo.set(42);
         OwnerKey::setting().set(kKey);
         GameConfig::configure("https://birds.example/api");
     }
-    void TearDown() override {
-        engine::SettingsStore::instance().close();
-        std::filesystem::remove(path_);
-    }
+    void TearDown() override { engine::SettingsStore::instance().close(); }
 
     static constexpr const char* kKey = "00112233445566778899aabbccddeeff";
-    std::filesystem::path path_;
+    TempDir folder_{"birds-req"};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/svc/SettingsStore.h"
 #include "engine/testing/NodeInfo.h"
 #include "engine/ui/Menu.h"
+#include "game/app/GameSession.h"
 #include "game/app/OverlayScreens.h"
 #include "game/host/AppPlatform.h"
 #include "game/host/UrlOpener.h"
@@ -56,7 +57,7 @@ KakinLayer* ShopWorld::shop() {
 void ShopWorld::restart() {
     auto& store = engine::SettingsStore::instance();
     store.close();
-    store.open(world.path() + "settings.plist");
+    store.open(world.path() + GameSession::kSettingsFile);
     AppPlatform::startHost();
 }
 

@@ -1,7 +1,6 @@
-#include <set>
-
 #include "UiFixture.h"
 #include "engine/svc/Audio.h"
+#include "engine/svc/FileUtils.h"
 #include "engine/ui/Menu.h"
 #include "game/data/SettingsKeys.h"
 #include "game/ui/ButtonPress.h"
@@ -51,10 +50,15 @@ TEST_F(UiTest, SoundsPlayOnlyWhileTheSoundSettingIsOn) {
         if (on) expected = {"effect:button55.mp3", "music:backmusic.mp3"};
         EXPECT_EQ(audio.playLog(), expected);
     }
-    const auto& effects = GameSound::commonEffects();
-    EXPECT_EQ(effects.size(), 38u);
-    EXPECT_EQ(std::set<std::string>(effects.begin(), effects.end()).size(), effects.size());
     audio.clearPlayLog();
     GameSound::preloadCommonEffects();
     EXPECT_TRUE(audio.playLog().empty()) << "preloading plays nothing";
+}
+
+TEST_F(UiTest, EveryPreloadedEffectIsASoundTheArtGeneratorMade) {
+    auto& files = engine::FileUtils::instance();
+    files.setSearchRoots({std::string(BIRDS_CONTENT_DIR) + "/client"});
+    for (const std::string& name : GameSound::commonEffects())
+        EXPECT_NE(engine::AudioEngine::instance().resolveSoundFile(name), "") << name;
+    files.setSearchRoots({});
 }

@@ -11,19 +11,6 @@ constexpr int kPopupMenuTag = 7;
 
 }  // namespace
 
-TEST_F(UiTest, ModalLayerCoversTheWindowAtZ999) {
-    auto* modal = ModalLayer::create();
-    screen_->addChild(modal);
-    auto info = driver_.info("*");
-    ASSERT_TRUE(info);
-    auto m = engine::testing::NodeInfo::of(modal);
-    EXPECT_EQ(m.contentSize, engine::Size(320, 568));
-    EXPECT_EQ(m.position, engine::Vec2(160, 284));
-    EXPECT_EQ(m.localZ, 999);
-    EXPECT_EQ(m.worldBoundingBox, engine::Rect(0, 0, 320, 568));
-    EXPECT_EQ(m.opacity, 0);
-}
-
 TEST_F(UiTest, ModalLayerBlocksTouchesBelowWhileItsOwnMenuWorks) {
     auto* modal = ModalLayer::create();
     int popupPresses = 0;

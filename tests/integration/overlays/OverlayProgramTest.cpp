@@ -14,6 +14,7 @@
 #include "game/app/GameSession.h"
 #include "game/data/SettingsKeys.h"
 #include "game/host/PurchaseLedger.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,14 +23,7 @@ constexpr const char* kScenarios = BIRDS_SOURCE_DIR "/tests/integration/overlays
 
 class OverlayProgram : public ::testing::Test {
 protected:
-    static std::string makeFolder() {
-        char pattern[] = "/tmp/birds-overlays-XXXXXX";
-        return mkdtemp(pattern) ? std::string(pattern) + "/" : "/tmp/";
-    }
-    ~OverlayProgram() override {
-        keepShots();
-        std::filesystem::remove_all(dir_);
-    }
+    ~OverlayProgram() override { keepShots(); }
 
     // Runs `birds` headless on the scenario against the server; the log on failure.
     bool play(const std::string& scenario) {
@@ -132,7 +126,8 @@ protected:
                                            std::filesystem::copy_options::overwrite_existing);
     }
 
-    std::string dir_ = makeFolder();
+    TempDir scratch_{"birds-overlays"};
+    const std::string dir_ = scratch_.path();
     RealServer server_{dir_};
     int startFeathers_ = 0;
     int startUnits_ = 0;

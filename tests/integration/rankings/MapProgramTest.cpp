@@ -10,6 +10,7 @@
 
 #include "RealServer.h"
 #include "server/GameCalendar.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ bool isPng(const std::string& path) {
 
 class MapProgram : public ::testing::Test {
 protected:
-    MapProgram() {
-        char pattern[] = "/tmp/birds-map-play-XXXXXX";
-        dir_ = mkdtemp(pattern) ? std::string(pattern) + "/" : "/tmp/";
-    }
-    ~MapProgram() override { std::filesystem::remove_all(dir_); }
+    MapProgram() : dir_(scratch_.path()) {}
 
     // Runs `birds` headless on the scenario against the server; the log on failure.
     void play(RealServer& server, const std::string& scenario) {
@@ -50,6 +47,7 @@ protected:
         sqlite3_close(handle);
     }
 
+    TempDir scratch_{"birds-map-play"};
     std::string dir_;
 };
 

@@ -10,10 +10,7 @@
 #include "engine/svc/Plist.h"
 #include "tools/artgen/ContentData.h"
 
-std::string GeneratedContent::generate(std::string& outDir) {
-    char pattern[] = "/tmp/artgen-test-XXXXXX";
-    if (!mkdtemp(pattern)) return "cannot make a temporary folder";
-    outDir = pattern;
+std::string GeneratedContent::generate(const std::string& outDir) {
     const std::string src = BIRDS_SOURCE_DIR;
     const std::string cmd = std::string(ARTGEN_BINARY) + " --out " + outDir + " --master " + src +
                             "/content/master --resources " + src + "/content/resources --art " + src +

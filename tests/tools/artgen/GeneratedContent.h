@@ -19,8 +19,8 @@ struct AtlasFile {
 
 class GeneratedContent {
 public:
-    // Runs artgen on the shipped content into a new temporary folder; "" as error on success.
-    static std::string generate(std::string& outDir);
+    // Runs artgen on the shipped content into `outDir`; "" as error on success.
+    static std::string generate(const std::string& outDir);
 
     // Data rows, header dropped; master files end lines in carriage returns, the generated tables in line
     // feeds.

@@ -11,6 +11,7 @@
 #include "GeneratedContent.h"
 #include "common/TextFormat.h"
 #include "engine/svc/Plist.h"
+#include "tests/support/TempDir.h"
 #include "tools/artgen/AtlasPacker.h"
 
 namespace fs = std::filesystem;
@@ -389,16 +390,14 @@ TEST(AtlasPlist, NamesWithMarkupCharactersReadBackUnchanged) {
 }
 
 TEST_F(GeneratedContentTest, TheSameSourcesGiveTheSameBytes) {
-    std::string second;
+    TempDir scratch("artgen-test");
+    const std::string& second = scratch.path();
     ASSERT_EQ(GeneratedContent::generate(second), "");
     for (const auto& e : fs::recursive_directory_iterator(out_)) {
         if (!e.is_regular_file() || e.path().filename().string()[0] == '.') continue;
         const std::string rel = fs::relative(e.path(), out_).string();
-        EXPECT_EQ(GeneratedContent::bytes(e.path().string()), GeneratedContent::bytes(second + "/" + rel))
-            << rel;
+        EXPECT_EQ(GeneratedContent::bytes(e.path().string()), GeneratedContent::bytes(second + rel)) << rel;
     }
-    std::error_code ec;
-    fs::remove_all(second, ec);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
 #include "tools/artgen/Manifest.h"
 
 namespace {
@@ -51,14 +52,17 @@ TEST(VersionTable, LockedTableReproducesTheSameVersions) {
     const std::vector<VersionRow> committed = {{1, "a.png", 4, "old"}};
     const std::vector<ServedFile> files = {{"a.png", 1, "new"}, {"b.csv", 3, "b"}};
     const auto first = artgen::resolveVersions(committed, files);
-    const auto relocked = artgen::readVersionTable("/dev/null");
-    EXPECT_TRUE(relocked.empty());
-    // Resolving against the locked result changes nothing, so repeated builds serve stable versions.
-    const auto second = artgen::resolveVersions(first, files);
+    TempDir dir("artgen-versions");
+    const auto relocked =
+        artgen::readVersionTable(dir.write("versions.csv", artgen::versionTableText(first)));
+    ASSERT_EQ(relocked.size(), first.size()) << "the lock reads back every row";
+    // Resolving against the locked table changes nothing, so repeated builds serve stable versions.
+    const auto second = artgen::resolveVersions(relocked, files);
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].fileno, second[i].fileno);
         EXPECT_EQ(first[i].ver, second[i].ver);
+        EXPECT_EQ(first[i].hash, second[i].hash);
     }
     EXPECT_EQ(find(first, "a.png")->ver, 5);
 }

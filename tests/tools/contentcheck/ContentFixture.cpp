@@ -15,18 +15,9 @@ namespace fs = std::filesystem;
 using contentcheck::PictureSet;
 using contentcheck::PictureSize;
 
-ContentFixture::ContentFixture() {
-    char pattern[] = "/tmp/contentcheck-XXXXXX";
-    root_ = mkdtemp(pattern);
-    master_ = root_ + "/master";
-    resources_ = root_ + "/resources";
+ContentFixture::ContentFixture() : master_(root_.file("master")), resources_(root_.file("resources")) {
     fs::copy(std::string(BIRDS_SOURCE_DIR) + "/content/master", master_);
     fs::copy(std::string(BIRDS_SOURCE_DIR) + "/content/resources", resources_);
-}
-
-ContentFixture::~ContentFixture() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 std::string ContentFixture::pathOf(const std::string& file) const {

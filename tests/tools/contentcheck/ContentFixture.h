@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempDir.h"
 #include "tools/contentcheck/PictureSet.h"
 
 // A private copy of the shipped master files and texts that a test can break
@@ -11,9 +12,6 @@
 class ContentFixture {
 public:
     ContentFixture();
-    ~ContentFixture();
-    ContentFixture(const ContentFixture&) = delete;
-    ContentFixture& operator=(const ContentFixture&) = delete;
 
     const std::string& masterDir() const { return master_; }
     const std::string& resourceDir() const { return resources_; }
@@ -35,7 +33,8 @@ private:
     std::string read(const std::string& file) const;
     void write(const std::string& file, const std::string& text) const;
 
-    std::string root_, master_, resources_;
+    TempDir root_{"contentcheck"};
+    std::string master_, resources_;
 };
 
 // True when some message contains the text.

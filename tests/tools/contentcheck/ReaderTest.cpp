@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
+#include "tests/support/TempDir.h"
 #include "tools/contentcheck/CsvFile.h"
 #include "tools/contentcheck/Fields.h"
 #include "tools/contentcheck/PictureRules.h"
@@ -45,21 +45,19 @@ TEST(PictureRules, BirdScaleFollowsTheHeightTable) {
 }
 
 TEST(PictureSet, FindsFilesAtlasFramesAndSizesEitherLineEnd) {
-    namespace fs = std::filesystem;
-    char pattern[] = "/tmp/contentcheck-pictures-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
-    std::ofstream(dir + "/tittle01.png") << "png";
-    std::ofstream(dir + "/parts.plist")
+    TempDir dir("contentcheck-pictures");
+    std::ofstream(dir.file("tittle01.png")) << "png";
+    std::ofstream(dir.file("parts.plist"))
         << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
            "<key>popupA.png</key><dict><key>frame</key><string>{{0,0},{2,2}}</string></dict>"
            "</dict><key>metadata</key><dict><key>textureFileName</key><string>parts.png</string></dict>"
            "</dict></plist>";
-    std::ofstream(dir + "/sizes.csv")
+    std::ofstream(dir.file("sizes.csv"))
         << "name,width_points,height_points\npopupA.png,290,330\r\ntittle01.png,320,568\n";
     PictureSet set;
     Report report;
     report.setEcho(false);
-    EXPECT_TRUE(set.load({dir}, dir + "/sizes.csv", report));
+    EXPECT_TRUE(set.load({dir.path()}, dir.file("sizes.csv"), report));
     EXPECT_TRUE(set.has("tittle01.png"));
     EXPECT_TRUE(set.has("popupA.png"));
     EXPECT_FALSE(set.has("parts.png"));
@@ -69,7 +67,6 @@ TEST(PictureSet, FindsFilesAtlasFramesAndSizesEitherLineEnd) {
     EXPECT_EQ(report.failures(), 0);
 
     PictureSet missing;
-    EXPECT_FALSE(missing.load({dir + "/nowhere"}, dir + "/none.csv", report));
+    EXPECT_FALSE(missing.load({dir.file("nowhere")}, dir.file("none.csv"), report));
     EXPECT_EQ(report.failures(), 2);
-    fs::remove_all(dir);
 }

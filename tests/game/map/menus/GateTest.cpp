@@ -5,6 +5,7 @@
 #include "MenusWorld.h"
 #include "engine/gfx/Label.h"
 #include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
 #include "game/data/Database.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -162,7 +163,7 @@ TEST_F(Gate, APaidGateKilledBeforeItOpensOpensAtTheNextAreaViewWithoutASecondCha
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     engine::SettingsStore::instance().close();
-    ASSERT_TRUE(engine::SettingsStore::instance().open(dataPath() + "settings.plist"));
+    ASSERT_TRUE(engine::SettingsStore::instance().open(dataPath() + GameSession::kSettingsFile));
     Database::instance().close();
     EXPECT_EQ(settings::silverCoin.get(), 300);
     EXPECT_TRUE(cleared());
