@@ -291,7 +291,7 @@ public:
     // Fresh food is laid: the used-up food remembered from the set-up is forgotten.
     void forgetEatenFood() { lastFoodNo_ = 0; }
 
-    // --- state read by tests and the later parts ---
+    // --- state the stage's helpers and the tests read ---
     int areaNo() const { return area_; }
     int stageNo() const { return stage_; }
     int trapNo() const { return trapNo_; }
