@@ -28,3 +28,20 @@ void FuzzFile::write(const char* data, size_t size) const {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out.write(data, static_cast<std::streamsize>(size));
 }
+
+FuzzFolder::FuzzFolder(const std::string& stem)
+    : path_((scratchFolder() / (stem + "-" + std::to_string(getpid()))).string() + "/") {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+    std::filesystem::create_directories(path_, error);
+}
+
+FuzzFolder::~FuzzFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+void FuzzFolder::write(const std::string& name, const char* data, size_t size) const {
+    std::ofstream out(path_ + name, std::ios::binary | std::ios::trunc);
+    out.write(data, static_cast<std::streamsize>(size));
+}
