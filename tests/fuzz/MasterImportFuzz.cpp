@@ -31,28 +31,20 @@ const MasterFile kFiles[] = {{"bird_kinds.csv", "bird_about"}, {"stage.csv", "st
                              {"block.csv", "block_about"}};
 constexpr size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
 
-// Every row of the query as text, read through a connection of its own: what is on disk, not what the
-// game's connection believes.
-std::string snapshot(const std::string& database, const std::string& sql) {
-    sqlite3* db = nullptr;
+// Every row of the query as text.
+std::string snapshot(sqlite3* db, const std::string& sql) {
     std::string out;
-    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                    const unsigned char* text = sqlite3_column_text(stmt, c);
-                    out += text ? reinterpret_cast<const char*>(text) : "<null>";
-                    out += '\x1f';
-                }
-                out += '\n';
-            }
-        } else {
-            out = "<no table>";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return "<no table>";
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const unsigned char* text = sqlite3_column_text(stmt, c);
+            out += text ? reinterpret_cast<const char*>(text) : "<null>";
+            out += '\x1f';
         }
-        sqlite3_finalize(stmt);
+        out += '\n';
     }
-    sqlite3_close(db);
+    sqlite3_finalize(stmt);
     return out;
 }
 
@@ -72,8 +64,12 @@ public:
         // Made on first use: made here, so a failed first import has nothing of its own to undo.
         ContentDigests::find(1);
         for (size_t i = 0; i < kFileCount; ++i) DB::regdlData(fileno(i), kFiles[i].name, 3, 1);
+        // What is on disk, read through a connection of its own rather than the game's.
+        const std::string db = folder_.path() + Database::kFileName;
+        FUZZ_CHECK(sqlite3_open_v2(db.c_str(), &observer_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK);
     }
     ~GameData() {
+        sqlite3_close(observer_);
         Database::instance().close();
         engine::SettingsStore::instance().close();
     }
@@ -82,10 +78,9 @@ public:
         folder_.write(kFiles[index].name, data, size);
     }
     State state(size_t index) const {
-        const std::string db = folder_.path() + Database::kFileName;
         const std::string n = std::to_string(fileno(index));
-        return {snapshot(db, std::string("SELECT * FROM ") + kFiles[index].table + " ORDER BY rowid"),
-                snapshot(db,
+        return {snapshot(observer_, std::string("SELECT * FROM ") + kFiles[index].table + " ORDER BY rowid"),
+                snapshot(observer_,
                          "SELECT d.isDL, g.sha256, g.size FROM dl_data d LEFT JOIN dl_digest g ON "
                          "g.fileno = d.fileno WHERE d.fileno = " +
                              n)};
@@ -93,6 +88,7 @@ public:
 
 private:
     FuzzFolder folder_;
+    sqlite3* observer_ = nullptr;
 };
 
 }  // namespace

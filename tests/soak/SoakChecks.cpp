@@ -1,0 +1,66 @@
+#include "tests/soak/SoakChecks.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "engine/svc/SettingsStore.h"
+#include "game/app/GameSession.h"
+#include "game/data/Database.h"
+#include "game/data/SettingsKeys.h"
+
+namespace {
+
+// Each query gives one number that must be 0, or the text "ok" for the integrity check.
+struct Rule {
+    const char* what;
+    const char* sql;
+};
+const Rule kRules[] = {
+    {"a bird is both alive and caught", "SELECT count(*) FROM bird_data WHERE isAlive = 1 AND isSuccess = 1"},
+};
+
+std::string firstText(sqlite3* db, const char* sql, bool& failed) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string text;
+    failed = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK;
+    if (!failed && sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> databaseViolations(const std::string& dataDir) {
+    const std::string path = dataDir + Database::kFileName;
+    if (access(path.c_str(), F_OK) != 0) return {};
+    sqlite3* db = nullptr;
+    std::vector<std::string> found;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {"the database does not open"};
+    }
+    sqlite3_busy_timeout(db, 5000);
+    bool failed = false;
+    const std::string integrity = firstText(db, "PRAGMA integrity_check", failed);
+    if (failed || integrity != "ok") found.push_back("integrity check: " + integrity);
+    for (const Rule& rule : kRules) {
+        // A table the game has not made yet breaks no rule.
+        const std::string count = firstText(db, rule.sql, failed);
+        if (!failed && count != "0") found.push_back(std::string(rule.what) + " (" + count + " rows)");
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+std::vector<std::string> settingsFileViolations(const std::string& dataDir) {
+    auto& store = engine::SettingsStore::instance();
+    std::vector<std::string> found;
+    if (!store.open(dataDir + GameSession::kSettingsFile)) found.push_back("the settings file does not read");
+    if (store.restoredPrevious())
+        found.push_back("the settings file was broken (its previous generation read)");
+    if (settings::silverCoin.get() < 0) found.push_back("feathers are negative");
+    if (settings::goldCoin.get() < 0) found.push_back("eggs are negative");
+    store.close();
+    return found;
+}

@@ -1,0 +1,298 @@
+#include "tests/soak/SoakController.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "FaultyProxy.h"
+#include "RealServer.h"
+#include "common/CsvTable.h"
+#include "game/data/Database.h"
+#include "tests/soak/SoakChecks.h"
+
+namespace {
+
+// Real seconds one session may take before the game counts as no longer answering.
+constexpr int kSessionSeconds = 900;
+// A server that never answers holds each request this long, longer than the game waits.
+constexpr int kHangSeconds = 40;
+
+const char* const kEndpoints[] = {
+    "owners.php",        "datadl.php",      "adRatio.php",    "check_weekly_ranking.php",
+    "event_bird.php",    "ntimer_2016.php", "owner_name.php", "reg_record.php",
+    "stage_ranking.php", "ranking.php",     "ranking2.php",   "getlist.php"};
+
+enum class Fault {
+    None,
+    Garbage,
+    Truncated,
+    ServerDown,
+    NeverAnswers,
+    ClockForward,
+    ClockBack,
+    DiskFull,
+    DamagedFile
+};
+const std::map<Fault, const char*> kFaultNames = {
+    {Fault::None, "none"},
+    {Fault::Garbage, "garbage answers"},
+    {Fault::Truncated, "truncated answers"},
+    {Fault::ServerDown, "server down"},
+    {Fault::NeverAnswers, "server never answers"},
+    {Fault::ClockForward, "clock forwards by days"},
+    {Fault::ClockBack, "clock backwards by hours"},
+    {Fault::DiskFull, "full disk"},
+    {Fault::DamagedFile, "damaged downloaded file"},
+};
+
+// The content paths the server lists ("dl/hd/NAME" for pictures and atlases, "dl/NAME" for data).
+std::vector<std::string> contentPaths() {
+    std::vector<std::string> paths;
+    auto manifest = common::CsvTable::read(std::string(BIRDS_CONTENT_DIR) + "/server/manifest.csv", '\n');
+    for (const auto& row : manifest ? manifest->rows : std::vector<std::vector<std::string>>{})
+        if (row.size() >= 3) paths.push_back((row[2] == "3" ? "dl/" : "dl/hd/") + row[1]);
+    return paths;
+}
+
+struct SessionResult {
+    int steps = 0;
+    double days = 0;
+    bool killed = false;
+    bool finished = false;
+    std::vector<std::string> violations;
+};
+
+SessionResult readLog(const std::string& path) {
+    SessionResult r;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("step ", 0) == 0)
+            ++r.steps;
+        else if (line.rfind("days ", 0) == 0)
+            r.days = std::atof(line.c_str() + 5);
+        else if (line.rfind("violation ", 0) == 0)
+            r.violations.push_back(line);
+        else if (line == "session done")
+            r.finished = true;
+    }
+    return r;
+}
+
+class Soak {
+public:
+    explicit Soak(const SoakOptions& o) : o_(o), random_(o.seed), content_(contentPaths()) {}
+    int run();
+
+private:
+    Fault pickFault();
+    void spoilAll(const FaultyProxy::Fault& fault, bool content);
+    void damageStoredFile();
+    SessionResult session(int number, Fault fault, bool kill);
+    bool startServer();
+
+    const SoakOptions& o_;
+    std::mt19937 random_;
+    std::vector<std::string> content_;
+    std::string work_, data_;
+    std::unique_ptr<RealServer> server_;
+    FaultyProxy proxy_;
+};
+
+Fault Soak::pickFault() {
+    // The first session is the new player's first start, played without faults so that there is a
+    // game to spoil.
+    static const Fault kinds[] = {Fault::None,       Fault::Garbage,      Fault::Truncated,
+                                  Fault::ServerDown, Fault::NeverAnswers, Fault::ClockForward,
+                                  Fault::ClockBack,  Fault::DiskFull,     Fault::DamagedFile};
+    return kinds[std::uniform_int_distribution<size_t>(0, std::size(kinds) - 1)(random_)];
+}
+
+void Soak::spoilAll(const FaultyProxy::Fault& fault, bool content) {
+    for (const char* endpoint : kEndpoints) proxy_.spoil(endpoint, fault);
+    if (content)
+        for (const std::string& path : content_) proxy_.spoil(path, fault);
+}
+
+// Flips bytes in the middle of one stored content file, as a failing disk would.
+void Soak::damageStoredFile() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data_)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && (ext == ".png" || ext == ".plist" || ext == ".csv"))
+            files.push_back(entry.path());
+    }
+    if (files.empty()) return;
+    std::sort(files.begin(), files.end());
+    const auto& victim = files[std::uniform_int_distribution<size_t>(0, files.size() - 1)(random_)];
+    std::fstream f(victim, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(victim) / 2));
+    f.write("\xde\xad\xbe\xef", 4);
+}
+
+bool Soak::startServer() {
+    if (!server_->start("rate_limit_per_second = 0\n")) return false;
+    proxy_.forwardTo(server_->url());
+    return true;
+}
+
+SessionResult Soak::session(int number, Fault fault, bool kill) {
+    const std::string log = work_ + "session-" + std::to_string(number) + ".log";
+    std::vector<std::string> args = {o_.program,    "--play",
+                                     "--seed",      std::to_string(o_.seed),
+                                     "--session",   std::to_string(number),
+                                     "--steps",     std::to_string(o_.stepsPerSession),
+                                     "--data",      data_,
+                                     "--resources", std::string(BIRDS_CONTENT_DIR) + "/client",
+                                     "--server",    proxy_.url()};
+    if (!o_.shotsDir.empty()) args.insert(args.end(), {"--shots", o_.shotsDir});
+    std::uniform_int_distribution<int> days(1, 3), hours(1, 12);
+    if (fault == Fault::ClockForward)
+        args.insert(args.end(), {"--clock-shift", std::to_string(86400 * days(random_))});
+    if (fault == Fault::ClockBack)
+        args.insert(args.end(), {"--clock-shift", std::to_string(-3600 * hours(random_))});
+    if (fault == Fault::Garbage || fault == Fault::Truncated || fault == Fault::ServerDown ||
+        fault == Fault::NeverAnswers)
+        args.push_back("--server-faults");
+    if (fault == Fault::DamagedFile) args.push_back("--content-faults");
+    if (fault == Fault::DiskFull) args.push_back("--disk-full");
+    const int killAfterMs = std::uniform_int_distribution<int>(500, 20000)(random_);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, STDOUT_FILENO);
+        dup2(fd, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    SessionResult result;
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    bool serverStopped = false;
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count();
+        // The server goes down a while into the session and comes back later in it.
+        if (fault == Fault::ServerDown && !serverStopped && ms > killAfterMs / 4) {
+            server_->stop();
+            serverStopped = true;
+        }
+        if (fault == Fault::ServerDown && serverStopped && ms > killAfterMs && !startServer())
+            result.violations.push_back("the server did not start again");
+        if ((kill && ms > killAfterMs) || ms > kSessionSeconds * 1000) {
+            if (!kill)
+                result.violations.push_back("the game stopped answering (session over " +
+                                            std::to_string(kSessionSeconds) + " s)");
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.killed = kill;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    proxy_.healAll();
+    if (serverStopped && !startServer()) result.violations.push_back("the server did not start again");
+    SessionResult logged = readLog(log);
+    result.steps = logged.steps;
+    result.days = logged.days;
+    result.finished = logged.finished;
+    for (const auto& v : logged.violations) result.violations.push_back(v);
+    if (!result.killed && !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1)))
+        result.violations.push_back("the game ended abnormally (status " + std::to_string(status) +
+                                    "), see " + log);
+    for (const auto& v : databaseViolations(data_)) result.violations.push_back("after the session: " + v);
+    for (const auto& v : settingsFileViolations(data_))
+        result.violations.push_back("after the session: " + v);
+    return result;
+}
+
+int Soak::run() {
+    work_ = o_.workDir.empty() ? std::string("/tmp/birds-soak-") + std::to_string(o_.seed) + "-" +
+                                     std::to_string(getpid()) + "/"
+                               : o_.workDir + "/";
+    data_ = work_ + "data/";
+    std::filesystem::create_directories(data_);
+    server_ = std::make_unique<RealServer>(work_);
+    if (!startServer()) {
+        std::printf("soak seed %u: the server did not start\n", o_.seed);
+        return 1;
+    }
+    std::map<std::string, int> faults;
+    int sessions = 0, steps = 0, kills = 0, violations = 0;
+    double days = 0;
+    for (int number = 0; days < o_.days; ++number) {
+        const Fault fault = number == 0 ? Fault::None : pickFault();
+        const bool kill = number > 0 && std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        if (fault == Fault::Garbage) {
+            const uint32_t garbageSeed = static_cast<uint32_t>(random_());
+            spoilAll(
+                [garbageSeed](FaultyProxy::Answer& a) {
+                    std::mt19937 bytes(garbageSeed + static_cast<uint32_t>(a.body.size()));
+                    for (char& c : a.body) c = static_cast<char>(bytes());
+                },
+                false);
+        }
+        if (fault == Fault::Truncated) spoilAll(FaultyProxy::cutInHalf, true);
+        if (fault == Fault::NeverAnswers)
+            spoilAll(
+                [](FaultyProxy::Answer& a) {
+                    std::this_thread::sleep_for(std::chrono::seconds(kHangSeconds));
+                    FaultyProxy::refuse(a);
+                },
+                false);
+        if (fault == Fault::DamagedFile) damageStoredFile();
+        ++faults[kFaultNames.at(fault)];
+        const SessionResult r = session(number, fault, kill);
+        ++sessions;
+        steps += r.steps;
+        days += r.days;
+        if (r.killed) ++kills;
+        for (const auto& v : r.violations) {
+            std::printf("soak seed %u session %d (%s%s): %s\n", o_.seed, number, kFaultNames.at(fault),
+                        kill ? ", killed" : "", v.c_str());
+            ++violations;
+        }
+        std::fflush(stdout);
+        if (sessions > 400) break;
+    }
+    std::printf(
+        "soak seed %u: %.1f simulated days, %d sessions, %d steps, %d kills survived, %d violations\n",
+        o_.seed, days, sessions, steps, kills, violations);
+    for (const auto& [name, count] : faults)
+        std::printf("soak seed %u: fault %s x%d\n", o_.seed, name.c_str(), count);
+    if (violations > 0) {
+        std::printf(
+            "soak seed %u: replay with soakbot --days %g --seed %u --steps %d --keep (work folder %s)\n",
+            o_.seed, o_.days, o_.seed, o_.stepsPerSession, work_.c_str());
+    } else if (!o_.keepWork) {
+        server_->stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(work_, ignored);
+    }
+    return violations == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int soak(const SoakOptions& options) {
+    Soak s(options);
+    return s.run();
+}

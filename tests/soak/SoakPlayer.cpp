@@ -1,0 +1,282 @@
+#include "tests/soak/SoakPlayer.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/KeyCode.h"
+#include "engine/core/Scene.h"
+#include "engine/svc/Log.h"
+#include "engine/testing/Driver.h"
+#include "engine/testing/NodeInfo.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "game/app/GameConfig.h"
+#include "game/app/GameSession.h"
+#include "game/data/Database.h"
+#include "game/data/RandomSource.h"
+#include "game/data/SettingsKeys.h"
+#include "game/host/UrlOpener.h"
+#include "game/ui/MyErrorLayer.h"
+#include "tests/soak/SoakChecks.h"
+
+namespace {
+
+constexpr float kWidth = 320, kHeight = 568;
+// Longest wait for a start to reach the map (registration, partner check, every download).
+constexpr double kStartSeconds = 180;
+// Headroom a full disk leaves above what the folder's files hold at the start.
+constexpr rlim_t kDiskHeadroomBytes = 16 * 1024;
+
+// The next buttons of the guide's pages and of its pointer sheets.
+const char* const kGuideButtons[] = {"/**/3400/3401", "/**/3500/3501"};
+
+// Log lines that say a picture or frame the game asked for is not there.
+bool isMissingPicture(const std::string& line) {
+    for (const char* start : {"sprite: no picture or frame ", "sprite: no frame ", "texture: no file "})
+        if (line.find(start) != std::string::npos) return true;
+    return false;
+}
+
+void say(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+class Robot {
+public:
+    explicit Robot(const PlayerOptions& o)
+        : o_(o),
+          random_(o.seed * 7919u + static_cast<uint32_t>(o.session)),
+          session_(o.dataDir, o.resourceDir) {}
+
+    int run();
+
+private:
+    bool start();
+    void openGame();
+    void step(int number);
+    void check(int number);
+    std::vector<engine::MenuItem*> tappableItems() const;
+    MyErrorLayer* shownError() const;
+    engine::Vec2 anywhere() { return {uniform(0, kWidth), uniform(0, kHeight)}; }
+    float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
+    int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
+    void passTime(double seconds);
+    // An index below `count`, later ones (drawn in front: popups, sheets, guides) more likely.
+    size_t frontBiased(size_t count);
+    // The screens before the map check the clock against the server's; time passes only after them.
+    bool startingUp() const;
+    std::string errorTitle() const;
+
+    const PlayerOptions& o_;
+    std::mt19937 random_;
+    engine::testing::Driver driver_;
+    GameSession session_;
+    std::vector<std::string> missingPictures_;
+    double simulatedSeconds_ = 0;
+    // How far the game's clock has run ahead of the server's within this session.
+    double aheadSeconds_ = 0;
+    int violations_ = 0;
+};
+
+bool Robot::start() {
+    std::string error;
+    if (!session_.prepare(error)) {
+        say("cannot start: " + error);
+        return false;
+    }
+    return session_.launch();
+}
+
+// The opening as a player sees it: on a first visit the terms and a nickname, then the wait for the
+// map (or for an error popup).
+void Robot::openGame() {
+    driver_.advance(1);
+    if (driver_.mainLayerType() == "IntroLayer" && driver_.tapNode("994/**/61")) {
+        driver_.advance(0.6);
+        if (driver_.tapNode("200") && driver_.type("soak" + std::to_string(o_.seed)))
+            driver_.tapNode("300/301");
+    }
+    driver_.advanceUntil([this] { return !startingUp() || shownError(); }, kStartSeconds);
+    say("opened on " + driver_.mainLayerType());
+}
+
+std::vector<engine::MenuItem*> Robot::tappableItems() const {
+    std::vector<engine::MenuItem*> items;
+    for (engine::Node* node : driver_.findAll("/**/*")) {
+        auto* item = dynamic_cast<engine::MenuItem*>(node);
+        if (!item || !item->isEnabled()) continue;
+        auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
+        if (menu && !menu->isEnabled()) continue;
+        const auto info = engine::testing::NodeInfo::of(item);
+        const engine::Rect& box = info.worldBoundingBox;
+        const float x = box.origin.x + box.size.width / 2, y = box.origin.y + box.size.height / 2;
+        if (info.shown && x >= 0 && x <= kWidth && y >= 0 && y <= kHeight) items.push_back(item);
+    }
+    return items;
+}
+
+MyErrorLayer* Robot::shownError() const {
+    engine::Scene* scene = driver_.runningScene();
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    for (engine::Node* child : scene->getChildren().front()->getChildren())
+        if (auto* popup = dynamic_cast<MyErrorLayer*>(child)) return popup;
+    return nullptr;
+}
+
+size_t Robot::frontBiased(size_t count) {
+    std::vector<double> weights;
+    for (size_t i = 0; i < count; ++i) weights.push_back(static_cast<double>((i + 1) * (i + 1)));
+    return std::discrete_distribution<size_t>(weights.begin(), weights.end())(random_);
+}
+
+bool Robot::startingUp() const {
+    const std::string layer = driver_.mainLayerType();
+    return layer.empty() || layer == "IntroLayer" || layer == "SendAppInfoLayer" || layer == "DownloadFile";
+}
+
+std::string Robot::errorTitle() const {
+    MyErrorLayer* popup = shownError();
+    if (!popup) return "";
+    for (engine::Node* n : popup->getChildren())
+        if (n->getTag() == MyErrorLayer::kTextTag) return engine::testing::NodeInfo::of(n).text.value_or("");
+    return "(no title)";
+}
+
+// Hours pass with the game in the background, as between two plays.
+void Robot::passTime(double seconds) {
+    session_.application().onEnteredBackground();
+    driver_.advanceClock(seconds);
+    session_.application().onWillEnterForeground();
+    driver_.advance(2);
+    simulatedSeconds_ += seconds;
+    aheadSeconds_ += seconds;
+    say("days " + std::to_string(simulatedSeconds_ / 86400));
+}
+
+void Robot::step(int number) {
+    const int roll = below(100);
+    std::string action;
+    engine::Node* guide = nullptr;
+    for (const char* next : kGuideButtons)
+        if (!guide) guide = driver_.find(next);
+    if (guide && roll < 35) {
+        // A player follows the guide: its next button, most of the time.
+        action = "follow the guide";
+        const auto box = engine::testing::NodeInfo::of(guide).worldBoundingBox;
+        driver_.tap({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+        driver_.advance(0.8);
+    } else if (roll < 45) {
+        auto items = tappableItems();
+        if (!items.empty()) {
+            engine::MenuItem* item = items[frontBiased(items.size())];
+            const auto box = engine::testing::NodeInfo::of(item).worldBoundingBox;
+            const engine::Vec2 centre(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+            action = "tap item " + std::to_string(item->getTag());
+            driver_.tap(centre);
+        } else {
+            action = "tap anywhere";
+            driver_.tap(anywhere());
+        }
+        driver_.advance(0.5);
+    } else if (roll < 55) {
+        action = "tap anywhere";
+        driver_.tap(anywhere());
+        driver_.advance(0.3);
+    } else if (roll < 70) {
+        // Traps spring with a swipe; most start low and go up or across.
+        const engine::Vec2 from(uniform(20, 300), uniform(40, 300)),
+            to(uniform(0, kWidth), uniform(0, kHeight));
+        action = "swipe";
+        driver_.drag(from, to, uniform(0.05f, 0.6f));
+        driver_.advance(0.5);
+    } else if (roll < 84) {
+        action = "wait";
+        driver_.advance(uniform(0.5f, 8));
+    } else if (roll < 92 && !startingUp()) {
+        action = "hours pass";
+        passTime(3600.0 * (1 + below(12)));
+    } else if (roll < 95) {
+        action = "back key";
+        driver_.key(engine::KeyCode::Back);
+        driver_.advance(0.5);
+    } else if (roll < 98) {
+        action = "type name";
+        driver_.type("soak" + std::to_string(o_.seed));
+        driver_.advance(0.5);
+    } else {
+        action = "close and reopen";
+        session_.shutdown();
+        engine::Director::instance().reset();
+        // The start-up compares the clock with the server's: the device clock is right again, so the
+        // game finds its clock gone back by the hours that passed while it was open.
+        driver_.advanceClock(-aheadSeconds_);
+        aheadSeconds_ = 0;
+        if (!session_.launch()) action += " (did not launch)";
+        openGame();
+    }
+    say("step " + std::to_string(number) + " " + action + " on " + driver_.mainLayerType());
+    if (!o_.shotsDir.empty())
+        driver_.screenshot(o_.shotsDir + "/session" + std::to_string(o_.session) + "-step" +
+                           std::to_string(number) + ".png");
+}
+
+void Robot::check(int number) {
+    std::vector<std::string> broken = databaseViolations(o_.dataDir);
+    if (settings::silverCoin.get() < 0) broken.push_back("feathers are negative");
+    if (settings::goldCoin.get() < 0) broken.push_back("eggs are negative");
+    if (!o_.contentFaults && !o_.diskFull)
+        for (const std::string& line : missingPictures_) broken.push_back("missing picture: " + line);
+    missingPictures_.clear();
+    if (!o_.serverFaults && !o_.diskFull && o_.clockShift == 0 && shownError())
+        broken.push_back("an error popup no fault explains: " + errorTitle() + " on " +
+                         driver_.mainLayerType());
+    for (const std::string& what : broken) say("violation " + std::to_string(number) + ": " + what);
+    violations_ += static_cast<int>(broken.size());
+}
+
+int Robot::run() {
+    engine::setLogSink([this](const std::string& line) {
+        if (isMissingPicture(line)) missingPictures_.push_back(line);
+    });
+    UrlOpener::setProgram("");
+    GameConfig::configure(o_.serverUrl);
+    RandomSource::setRandomHook(RandomSource::seeded(o_.seed * 7919u + static_cast<uint32_t>(o_.session)));
+    if (o_.clockShift != 0) driver_.advanceClock(o_.clockShift);
+    if (o_.diskFull) {
+        struct stat st {};
+        rlim_t used =
+            stat((o_.dataDir + Database::kFileName).c_str(), &st) == 0 ? static_cast<rlim_t>(st.st_size) : 0;
+        // Writes past the limit fail as on a full disk instead of ending the process.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{used + kDiskHeadroomBytes, used + kDiskHeadroomBytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (!start()) return 3;
+    openGame();
+    check(0);
+    for (int n = 1; n <= o_.steps; ++n) {
+        step(n);
+        check(n);
+    }
+    session_.shutdown();
+    engine::Director::instance().reset();
+    RandomSource::resetHooks();
+    engine::setLogSink(nullptr);
+    say("session done");
+    return violations_ == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int playSession(const PlayerOptions& options) {
+    Robot robot(options);
+    return robot.run();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One run of the game by the robot player, in this process, headless through the test driver: the
+// game on `dataDir` against `serverUrl`, `steps` seeded actions, the invariants after every step.
+// Prints one line per step ("step N ACTION"), "days D" as simulated time passes and
+// "violation STEP: WHAT" for every broken rule, so that a run killed at any instant still tells what it
+// did. Main thread only.
+struct PlayerOptions {
+    uint32_t seed = 1;
+    int session = 0;
+    int steps = 100;
+    std::string dataDir;
+    std::string resourceDir;
+    std::string serverUrl;
+    // Seconds the wall clock starts away from now (the clock jumping forwards or backwards).
+    double clockShift = 0;
+    // The faults of this run explain error popups, missing pictures or failed writes.
+    bool serverFaults = false;
+    bool contentFaults = false;
+    bool diskFull = false;
+    // A screenshot after every step goes here when set.
+    std::string shotsDir;
+};
+
+// 0 when every invariant held, 1 otherwise, 3 when the game could not start.
+int playSession(const PlayerOptions& options);
