@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -106,7 +107,9 @@ ContentCatalog ContentCatalog::load(const std::string& dir) {
         if (f.size() < 10) continue;
         long long area = leadingInteger(f[0]);
         long long stage = leadingInteger(f[1]);
-        if (area < 1 || area > 6 || stage < 1 || leadingInteger(f[3]) == 0 || trimmedField(f[9]) == "1")
+        // A stage number past what an int holds would reach the client as another (negative) stage.
+        if (area < 1 || area > 6 || stage < 1 || stage > std::numeric_limits<int>::max() ||
+            leadingInteger(f[3]) == 0 || trimmedField(f[9]) == "1")
             continue;
         catalog.eventStages_.push_back({static_cast<int>(area), static_cast<int>(stage)});
     }
