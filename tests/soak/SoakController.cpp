@@ -26,8 +26,8 @@ namespace {
 
 // Real seconds one session may take before the game counts as no longer answering.
 constexpr int kSessionSeconds = 900;
-// A server that never answers holds each request this long, longer than the game waits.
-constexpr int kHangSeconds = 40;
+// A server that never answers holds each request this long before the connection drops.
+constexpr int kHangSeconds = 15;
 
 const char* const kEndpoints[] = {
     "owners.php",        "datadl.php",      "adRatio.php",    "check_weekly_ranking.php",
@@ -167,7 +167,8 @@ SessionResult Soak::session(int number, Fault fault, bool kill) {
         args.push_back("--server-faults");
     if (fault == Fault::DamagedFile) args.push_back("--content-faults");
     if (fault == Fault::DiskFull) args.push_back("--disk-full");
-    const int killAfterMs = std::uniform_int_distribution<int>(500, 20000)(random_);
+    const int killAfterMs = std::uniform_int_distribution<int>(50, 2500)(random_);
+    const int faultMs = std::uniform_int_distribution<int>(5000, 30000)(random_);
 
     pid_t pid = fork();
     if (pid == 0) {
@@ -183,7 +184,7 @@ SessionResult Soak::session(int number, Fault fault, bool kill) {
     SessionResult result;
     const auto started = std::chrono::steady_clock::now();
     int status = 0;
-    bool serverStopped = false;
+    bool serverStopped = false, serverDown = false;
     for (;;) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
@@ -191,12 +192,16 @@ SessionResult Soak::session(int number, Fault fault, bool kill) {
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
                 .count();
         // The server goes down a while into the session and comes back later in it.
-        if (fault == Fault::ServerDown && !serverStopped && ms > killAfterMs / 4) {
+        if (fault == Fault::ServerDown && !serverDown && ms > faultMs / 4) {
             server_->stop();
-            serverStopped = true;
+            serverStopped = serverDown = true;
         }
-        if (fault == Fault::ServerDown && serverStopped && ms > killAfterMs && !startServer())
-            result.violations.push_back("the server did not start again");
+        // Server faults last a while: then the server answers as it should again.
+        if (serverStopped && ms > faultMs) {
+            if (!startServer()) result.violations.push_back("the server did not start again");
+            serverStopped = false;
+        }
+        if (ms > faultMs) proxy_.healAll();
         if ((kill && ms > killAfterMs) || ms > kSessionSeconds * 1000) {
             if (!kill)
                 result.violations.push_back("the game stopped answering (session over " +
