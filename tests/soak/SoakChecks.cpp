@@ -36,14 +36,18 @@ std::vector<std::string> databaseViolations(const std::string& dataDir) {
     if (access(path.c_str(), F_OK) != 0) return {};
     sqlite3* db = nullptr;
     std::vector<std::string> found;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write, as the restarted game opens it: a journal left by a kill is rolled back first, which a
+    // read-only connection cannot do.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return {"the database does not open"};
     }
     sqlite3_busy_timeout(db, 5000);
     bool failed = false;
     const std::string integrity = firstText(db, "PRAGMA integrity_check", failed);
-    if (failed || integrity != "ok") found.push_back("integrity check: " + integrity);
+    if (failed || integrity != "ok")
+        found.push_back("integrity check: " +
+                        (integrity.empty() ? std::string(sqlite3_errmsg(db)) : integrity));
     for (const Rule& rule : kRules) {
         // A table the game has not made yet breaks no rule.
         const std::string count = firstText(db, rule.sql, failed);
