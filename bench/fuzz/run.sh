@@ -29,7 +29,8 @@ cmake --build build-fuzz -j"${BUILD_JOBS:-8}" "${targets[@]}" >/dev/null
 run_one() {
   local n=$1 found=build-fuzz/tests/fuzz/found/$1 crashes=build-fuzz/tests/fuzz/crashes/$1
   mkdir -p "$found" "$crashes"
-  local args=(-max_len=4096 -print_final_stats=1 -artifact_prefix="$crashes/")
+  # A hang is a finding too: an input that runs past FUZZ_TIMEOUT seconds is kept as a timeout.
+  local args=(-max_len=4096 -timeout="${FUZZ_TIMEOUT:-30}" -print_final_stats=1 -artifact_prefix="$crashes/")
   if [ -n "${FUZZ_RUNS:-}" ]; then args+=(-runs="$FUZZ_RUNS"); else args+=(-max_total_time="$seconds"); fi
   [ -f "tests/fuzz/dict/$n.dict" ] && args+=(-dict="tests/fuzz/dict/$n.dict")
   local inputs=("tests/fuzz/corpus/$n")

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "engine/backend/BoundedRead.h"
 #include "engine/backend/SurfaceImage.h"
 #include "engine/svc/Log.h"
 
@@ -22,15 +25,25 @@ std::optional<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
     return takeSurface(loaded, what);
 }
 
+std::optional<Image> decode(const std::string& bytes, const std::string& what) {
+    SDL_RWops* rw = openBoundedRead(bytes);
+    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what);
+}
+
 }  // namespace
 
 std::optional<Image> loadImageFile(const std::string& path) {
-    return fromSurface(IMG_Load(path.c_str()), path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log("image: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes, path);
 }
 
 std::optional<Image> decodeImage(const std::string& bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "image data");
+    return decode(bytes, "image data");
 }
 
 bool savePng(const Image& image, const std::string& path) {

@@ -1,0 +1,66 @@
+// Pictures read from files and from bytes, sound and damaged.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/backend/Image.h"
+#include "engine/svc/Log.h"
+
+namespace {
+
+using engine::Image;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setLogSink([](const std::string&) {});
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        std::remove(file_.c_str());
+    }
+    std::string file_ = std::string(BIRDS_BUILD_DIR) + "/image-test-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png";
+};
+
+TEST_F(ImageTest, ASavedPictureReadsBackTheSameFromItsFileAndItsBytes) {
+    Image image(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            std::uint8_t* p = image.pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(40 * x);
+            p[1] = static_cast<std::uint8_t>(100 * y);
+            p[2] = 7;
+            p[3] = static_cast<std::uint8_t>(255 - 50 * x);
+        }
+    ASSERT_TRUE(engine::savePng(image, file_));
+    for (const auto& read : {engine::loadImageFile(file_), engine::decodeImage(readBytes(file_))}) {
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->width, 3);
+        EXPECT_EQ(read->height, 2);
+        EXPECT_EQ(read->rgba, image.rgba);
+    }
+}
+
+// The system's decoder re-reads one damaged chunk of this picture for ever; it must be refused instead.
+TEST_F(ImageTest, APictureWhoseDecoderKeepsRereadingIsRefused) {
+    const std::string damaged =
+        std::string(BIRDS_SOURCE_DIR) + "/tests/fuzz/regressions/picture/rereads_a_damaged_chunk";
+    EXPECT_FALSE(engine::decodeImage(readBytes(damaged)));
+    EXPECT_FALSE(engine::loadImageFile(damaged));
+}
+
+TEST_F(ImageTest, AMissingFileAndEmptyBytesAreNoPicture) {
+    EXPECT_FALSE(engine::loadImageFile(file_ + ".missing"));
+    EXPECT_FALSE(engine::decodeImage(""));
+}
+
+}  // namespace
