@@ -12,6 +12,7 @@
 #include "game/data/Rows.h"
 #include "game/host/AdmobDelegate.h"
 #include "game/stage/BirdKind.h"
+#include "game/stage/ItemPopup.h"
 #include "game/stage/ObstacleLayout.h"
 #include "game/ui/CounterBar.h"
 #include "game/ui/OverlayOpener.h"
@@ -19,7 +20,6 @@
 class b2World;
 class Birds;
 class ExitDialog;
-class ItemPopup;
 class TrapBodies;
 class TrapCapture;
 class TrapRelease;
@@ -490,6 +490,11 @@ private:
     float sickleLastX_ = 0;
 
     // --- stage items' state ---
+    // The common error popup over the stage (codes 2 and 5: too few feathers).
+    void showItemError(int code);
+    // The pellet's effect once it is paid for: stored on the food, limits raised, a burst of arrivals.
+    void applyPellet(const ItemPopup& popup);
+    ItemPopup timePopup_;
 
     // --- tutorial's state ---
 

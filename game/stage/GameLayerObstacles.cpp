@@ -1,6 +1,5 @@
 // Stones and grass that block traps until broken with a hammer or cut with the sickle.
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -18,7 +17,6 @@
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/ModalLayer.h"
-#include "game/ui/MyErrorLayer.h"
 
 namespace {
 
@@ -27,7 +25,6 @@ constexpr int kHintTag = 555;
 constexpr int kSickleZ = 100;
 constexpr int kHammerZ = 50;
 constexpr int kNoFeathersError = 5;
-constexpr int kErrorZ = 3000;
 constexpr float kSickleY = 120;
 constexpr float kSickleDragY = 170;
 constexpr float kSickleReach = 90;
@@ -49,16 +46,6 @@ const Tool kSickle{7, 300, "kama.png", "草刈鎌", "邪魔な草を刈り取る
 const Tool& toolFor(int kind) {
     if (kind == ObstacleLayout::kGrass) return kSickle;
     return kind == ObstacleLayout::kLargeStone ? kLargeHammer : kSmallHammer;
-}
-
-engine::Menu* menuOf(engine::Ref* sender) {
-    auto* item = dynamic_cast<engine::Node*>(sender);
-    return item ? dynamic_cast<engine::Menu*>(item->getParent()) : nullptr;
-}
-
-void later(engine::Node& node, float seconds, std::function<void()> step) {
-    node.runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
-                                            engine::CallFunc::create(std::move(step))));
 }
 
 }  // namespace
@@ -122,14 +109,14 @@ void GameLayer::openToolPopup(int index) {
     bool grass = kind == ObstacleLayout::kGrass;
     auto closeNow = [this, popup](engine::Ref* sender) {
         playEffect("button12.mp3");
-        if (auto* menu = menuOf(sender)) menu->setEnabled(false);
+        if (auto* menu = senderMenu(sender)) menu->setEnabled(false);
         popup.close(0.5f, [this] { pauseBirds(true); });
     };
     if (owned > 0) {
         popup.askUse(
             [this, popup, index, firstUnit, grass](engine::Ref* sender) {
                 playEffect("button35.mp3");
-                if (auto* menu = menuOf(sender)) menu->setEnabled(false);
+                if (auto* menu = senderMenu(sender)) menu->setEnabled(false);
                 if (grass)
                     readySickle(firstUnit, popup);
                 else
@@ -143,12 +130,10 @@ void GameLayer::openToolPopup(int index) {
         [this, popup, index, grass, price = tool.price](engine::Ref* sender) {
             playEffect("button35.mp3");
             auto* item = dynamic_cast<engine::MenuItem*>(sender);
-            pressButton(item, [this, popup, index, grass, price, menu = menuOf(sender)] {
+            pressButton(item, [this, popup, index, grass, price, menu = senderMenu(sender)] {
                 // The balance is read when it is charged: a credit that landed during the press counts.
                 if (!chargeFeathers(*this, price, 0.5f)) {
-                    auto* error = MyErrorLayer::create();
-                    addChild(error, kErrorZ);
-                    error->viewPopup(kNoFeathersError, false);
+                    showItemError(kNoFeathersError);
                     if (menu) menu->setEnabled(true);
                     return;
                 }
@@ -171,7 +156,7 @@ void GameLayer::breakStone(int index, int unitId, ItemPopup popup) {
     stone->addChild(hammer, kHammerZ);
     hammer->runAction(
         engine::Sequence::create(engine::DelayTime::create(1.1f), engine::RotateTo::create(0.15f, -45)));
-    later(*this, 1.0f, [this, index, unitId, kind, popup] {
+    afterSeconds(*this, 1.0f, [this, index, unitId, kind, popup] {
         if (unitId != 0) {
             Util::deleteItemData(unitId);
             popup.countDown();
@@ -179,8 +164,8 @@ void GameLayer::breakStone(int index, int unitId, ItemPopup popup) {
         Util::delBlock(area_, stage_, index + 1);
         obstacleRemoving_[index] = true;
         popup.close(0.1f, [this] { pauseBirds(true); });
-        later(*this, 0.3f, [this] { playEffect("striking.mp3"); });
-        later(*this, 0.6f, [this, index, kind] {
+        afterSeconds(*this, 0.3f, [this] { playEffect("striking.mp3"); });
+        afterSeconds(*this, 0.6f, [this, index, kind] {
             auto* broken = dynamic_cast<engine::Sprite*>(field_->getChildByTag(kObstacleTag + index));
             if (!broken) return;
             broken->setDisplayFrameByName(common::formatText("stone%d_2.png", kind));
@@ -213,7 +198,7 @@ void GameLayer::readySickle(int unitId, ItemPopup popup) {
             engine::MoveTo::create(0, engine::Vec2(from, 140)), engine::DelayTime::create(0.5f),
             engine::FadeIn::create(0.2f))));
     }
-    later(*this, 1.0f, [this, unitId, popup] {
+    afterSeconds(*this, 1.0f, [this, unitId, popup] {
         Util::deleteItemData(unitId);
         popup.countDown();
         popup.close(0.1f, [this] { pauseBirds(true); });

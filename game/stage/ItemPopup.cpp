@@ -29,30 +29,40 @@ engine::Label* addText(engine::Node* parent, const std::string& text, float size
 
 }  // namespace
 
-ItemPopup ItemPopup::open(engine::Node& screen, const std::string& panel, engine::Vec2 from, int tag, int z) {
+ItemPopup ItemPopup::build(engine::Node& screen, const std::string& panel, int tag, int z) {
     ItemPopup popup;
     popup.modal_ = ModalLayer::create();
     screen.addChild(popup.modal_, z, tag);
     popup.life_ = popup.modal_->lifeToken();
     engine::Size win = engine::Director::instance().getWinSize();
-    engine::Vec2 centre(win.width / 2, win.height / 2);
     popup.panel_ = frameSprite(panel);
+    popup.panel_->setPosition(win.width / 2, win.height / 2);
+    popup.panel_->setCascadeOpacityEnabled(true);
+    popup.modal_->addChild(popup.panel_, 1);
+    popup.contents_ = engine::Node::create();
+    popup.contents_->setCascadeOpacityEnabled(true);
+    popup.panel_->addChild(popup.contents_, 1);
+    return popup;
+}
+
+ItemPopup ItemPopup::centred(engine::Node& screen, const std::string& panel, int tag, int z) {
+    return build(screen, panel, tag, z);
+}
+
+ItemPopup ItemPopup::open(engine::Node& screen, const std::string& panel, engine::Vec2 from, int tag, int z) {
+    ItemPopup popup = build(screen, panel, tag, z);
+    engine::Vec2 centre = popup.panel_->getPosition();
     popup.panel_->setPosition(from);
     popup.panel_->setScale(0.1f);
     popup.panel_->setVisible(false);
     popup.panel_->setOpacity(0);
-    popup.panel_->setCascadeOpacityEnabled(true);
-    popup.modal_->addChild(popup.panel_, 1);
     popup.panel_->runAction(engine::Sequence::create(
         engine::DelayTime::create(0.2f), engine::Show::create(),
         engine::Spawn::create(engine::FadeIn::create(0.05f), engine::MoveTo::create(0.2f, centre),
                               engine::Sequence::create(engine::ScaleTo::create(0.2f, 1.05f),
                                                        engine::ScaleTo::create(0.1f, 0.95f),
                                                        engine::ScaleTo::create(0.1f, 1.0f)))));
-    popup.contents_ = engine::Node::create();
     popup.contents_->setVisible(false);
-    popup.contents_->setCascadeOpacityEnabled(true);
-    popup.panel_->addChild(popup.contents_, 1);
     popup.contents_->runAction(
         engine::Sequence::create(engine::DelayTime::create(kContentsDelay), engine::Show::create()));
     return popup;
@@ -83,9 +93,10 @@ void ItemPopup::showNote(const std::string& text) {
     addText(contents_, text, 12, {size.width / 2, size.height * 0.3f}, kRed);
 }
 
-engine::Menu* ItemPopup::askUse(std::function<void(engine::Ref*)> yes, std::function<void(engine::Ref*)> no) {
+engine::Menu* ItemPopup::askUse(std::function<void(engine::Ref*)> yes, std::function<void(engine::Ref*)> no,
+                                const std::string& question) {
     engine::Size size = panel_->getContentSize();
-    addText(contents_, "使用しますか？", 12, {size.width / 2, size.height * 0.3f});
+    addText(contents_, question, 12, {size.width / 2, size.height * 0.3f});
     auto* yesButton = spriteButton("button_yes.png", std::move(yes));
     yesButton->setTag(1);
     yesButton->setPosition(size.width * 0.3f, size.height * 0.14f);
@@ -142,4 +153,14 @@ void ItemPopup::close(float delay, std::function<void()> then) const {
 
 bool ItemPopup::isOpen() const {
     return !life_.expired();
+}
+
+engine::Menu* senderMenu(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    return item ? dynamic_cast<engine::Menu*>(item->getParent()) : nullptr;
+}
+
+void afterSeconds(engine::Node& node, float seconds, std::function<void()> step) {
+    node.runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                            engine::CallFunc::create(std::move(step))));
 }

@@ -24,6 +24,8 @@ public:
 
     // Opens the popup on `screen` at tag and z `tag` / `z`; `from` is in screen coordinates.
     static ItemPopup open(engine::Node& screen, const std::string& panel, engine::Vec2 from, int tag, int z);
+    // A popup shown at once at the screen centre, its contents too.
+    static ItemPopup centred(engine::Node& screen, const std::string& panel, int tag, int z);
 
     // The tool's picture (scale 0.5, upper left), name, "（所持数：n）" with n in red, description.
     void showTool(const std::string& picture, const std::string& name, int owned, const std::string& about);
@@ -31,8 +33,9 @@ public:
     void countDown() const;
     // A red line under the description.
     void showNote(const std::string& text);
-    // "使用しますか？" with Yes (tag 1) and No (tag 2).
-    engine::Menu* askUse(std::function<void(engine::Ref*)> yes, std::function<void(engine::Ref*)> no);
+    // The question with Yes (tag 1) and No (tag 2).
+    engine::Menu* askUse(std::function<void(engine::Ref*)> yes, std::function<void(engine::Ref*)> no,
+                         const std::string& question = "使用しますか？");
     // The price button ("で使用する" with a feather) and a close button at the top right corner.
     engine::Menu* offerPrice(int price, std::function<void(engine::Ref*)> buy,
                              std::function<void(engine::Ref*)> close);
@@ -48,6 +51,7 @@ public:
     engine::Sprite* panel() const { return panel_; }
 
 private:
+    static ItemPopup build(engine::Node& screen, const std::string& panel, int tag, int z);
     engine::Menu* addMenu(engine::Node* first, engine::Node* second);
 
     ModalLayer* modal_ = nullptr;
@@ -56,3 +60,8 @@ private:
     engine::Label* count_ = nullptr;
     std::weak_ptr<void> life_;
 };
+
+// The menu of a pressed button, or null.
+engine::Menu* senderMenu(engine::Ref* sender);
+// Runs `step` after `seconds` as an action of `node` (never once the node is gone).
+void afterSeconds(engine::Node& node, float seconds, std::function<void()> step);
