@@ -11,7 +11,6 @@
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
-#include "game/stage/FeatherCharge.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/ItemPopup.h"
 #include "game/ui/ButtonPress.h"
@@ -54,14 +53,6 @@ Units unitsOf(int itemNo) {
     return units;
 }
 
-engine::Label* addText(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
-                       const engine::Color4B& colour = engine::Color4B::BLACK) {
-    auto* label = uiText(text, size, colour);
-    label->setPosition(at);
-    parent->addChild(label, 3);
-    return label;
-}
-
 engine::Vec2 buttonOnScreen(engine::Node& screen, int menuTag, int itemTag) {
     engine::Node* menu = screen.getChildByTag(menuTag);
     engine::Node* item = menu ? menu->getChildByTag(itemTag) : nullptr;
@@ -92,8 +83,8 @@ void GameLayer::popTimeTravel() {
                                  kModalTag, ModalLayer::kZOrder);
     engine::Node* contents = timePopup_.contents();
     engine::Size size = timePopup_.panel()->getContentSize();
-    addText(contents, "時間を経過させる", 14, {size.width / 2, size.height * 0.85f});
-    addText(contents, "５分時間を進めることができます", 12, {size.width / 2, size.height * 0.73f});
+    itemText(contents, "時間を経過させる", 14, {size.width / 2, size.height * 0.85f});
+    itemText(contents, "５分時間を進めることができます", 12, {size.width / 2, size.height * 0.73f});
 
     auto push = [this](engine::Ref* sender) { pushTimeTravel(sender); };
     auto* video = spriteButton("button_select.png", push);
@@ -103,7 +94,7 @@ void GameLayer::popTimeTravel() {
     auto* movieIcon = frameSprite("icon_movie.png");
     movieIcon->setPosition(b.width * 0.18f, b.height / 2);
     video->addChild(movieIcon, 1);
-    addText(video, "動画を見る", 12, {b.width * 0.58f, b.height / 2});
+    itemText(video, "動画を見る", 12, {b.width * 0.58f, b.height / 2});
     if (!AppPlatform::isThereMovie()) {
         video->setEnabled(false);
         video->setColor(engine::Color3B(128, 128, 128));
@@ -114,19 +105,16 @@ void GameLayer::popTimeTravel() {
     auto* glassIcon = frameSprite("icon_item01.png");
     glassIcon->setPosition(b.width * 0.18f, b.height / 2);
     hourglass->addChild(glassIcon, 1);
-    addText(hourglass, "砂時計を使う", 12, {b.width * 0.5f, b.height * 0.65f});
+    itemText(hourglass, "砂時計を使う", 12, {b.width * 0.5f, b.height * 0.65f});
     if (hourglasses.count == 0) {
-        auto* feather = frameSprite("fether.png");
-        feather->setRotation(-90);
-        feather->setFlippedX(true);
-        feather->setScale(0.4f);
+        auto* feather = featherIcon();
         feather->setPosition(b.width * 0.5f, b.height * 0.3f);
         hourglass->addChild(feather, 1);
-        addText(hourglass, std::to_string(kSkipPrice), 12, {b.width * 0.65f, b.height * 0.3f});
+        itemText(hourglass, std::to_string(kSkipPrice), 12, {b.width * 0.65f, b.height * 0.3f});
     } else {
-        addText(hourglass, "（所持数：", 11, {b.width * 0.45f, b.height * 0.3f});
-        addText(hourglass, std::to_string(hourglasses.count), 11, {b.width * 0.62f, b.height * 0.3f}, kRed);
-        addText(hourglass, "）", 11, {b.width * 0.7f, b.height * 0.3f});
+        itemText(hourglass, "（所持数：", 11, {b.width * 0.45f, b.height * 0.3f});
+        itemText(hourglass, std::to_string(hourglasses.count), 11, {b.width * 0.62f, b.height * 0.3f}, kRed);
+        itemText(hourglass, "）", 11, {b.width * 0.7f, b.height * 0.3f});
     }
     auto* close = spriteButton("button_close2.png", [this](engine::Ref* sender) {
         playEffect("button12.mp3");
@@ -170,7 +158,7 @@ void GameLayer::pushTimeTravel(engine::Ref* sender) {
         if (hourglasses.count > 0) {
             Util::deleteItemData(hourglasses.first);
             timePopup_.countDown();
-        } else if (!chargeFeathers(*this, kSkipPrice, 0)) {
+        } else if (!spendFeathers(kSkipPrice, 0)) {
             showItemError(kShortToBuy);
             if (timePopup_.isOpen() && menu) menu->setEnabled(true);
             return;
@@ -185,7 +173,7 @@ void GameLayer::viewTimeTraveled() {
     ItemPopup notice = ItemPopup::centred(*this, "popupA.png", kModalTag, kNoticeZ);
     pauseBirds(false);
     engine::Size size = notice.panel()->getContentSize();
-    addText(notice.contents(), "時間が５分進みました", 14, {size.width / 2, size.height / 2 + 10});
+    itemText(notice.contents(), "時間が５分進みました", 14, {size.width / 2, size.height / 2 + 10});
     engine::Menu* menu = notice.offerOk([this, notice](engine::Ref* sender) {
         playEffect("button55.mp3");
         if (auto* own = senderMenu(sender)) own->setEnabled(false);
@@ -249,7 +237,7 @@ void GameLayer::popPeletSelect() {
         [this, popup](engine::Ref* sender) {
             playEffect("button35.mp3");
             pressButton(dynamic_cast<engine::MenuItem*>(sender), [this, popup, menu = senderMenu(sender)] {
-                if (!chargeFeathers(*this, kPelletPrice, 0.5f)) {
+                if (!spendFeathers(kPelletPrice, 0.5f)) {
                     showItemError(kShortToUse);
                     if (menu) menu->setEnabled(true);
                     return;
@@ -281,6 +269,8 @@ void GameLayer::addPeletOnFood() {
 
 void GameLayer::popMagicSelect() {
     if (getChildByTag(kRewindTag)) return;
+    // Offered once per release, also when the tutorial's gift opens it: its No settles the result.
+    hourglassOffered_ = true;
     Units hourglasses = unitsOf(kRewindHourglassItem);
     ItemPopup popup = ItemPopup::centred(*this, "popupA.png", kRewindTag, kRewindTag);
     popup.showTool("item21.png", "巻き戻し砂時計", hourglasses.count, "");

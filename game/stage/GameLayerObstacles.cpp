@@ -11,7 +11,6 @@
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/stage/BirdPlaces.h"
-#include "game/stage/FeatherCharge.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/ItemPopup.h"
 #include "game/ui/ButtonPress.h"
@@ -132,7 +131,7 @@ void GameLayer::openToolPopup(int index) {
             auto* item = dynamic_cast<engine::MenuItem*>(sender);
             pressButton(item, [this, popup, index, grass, price, menu = senderMenu(sender)] {
                 // The balance is read when it is charged: a credit that landed during the press counts.
-                if (!chargeFeathers(*this, price, 0.5f)) {
+                if (!spendFeathers(price, 0.5f)) {
                     showItemError(kNoFeathersError);
                     if (menu) menu->setEnabled(true);
                     return;

@@ -19,15 +19,23 @@ constexpr int kTextZ = 3;
 constexpr int kMenuZ = 4;
 const engine::Color4B kRed(255, 0, 0, 255);
 
-engine::Label* addText(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
-                       const engine::Color4B& colour = engine::Color4B::BLACK) {
+}  // namespace
+
+engine::Label* itemText(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
+                       const engine::Color4B& colour) {
     auto* label = uiText(text, size, colour);
     label->setPosition(at);
     parent->addChild(label, kTextZ);
     return label;
 }
 
-}  // namespace
+engine::Sprite* featherIcon() {
+    auto* feather = frameSprite("fether.png");
+    feather->setRotation(-90);
+    feather->setFlippedX(true);
+    feather->setScale(0.4f);
+    return feather;
+}
 
 ItemPopup ItemPopup::build(engine::Node& screen, const std::string& panel, int tag, int z) {
     ItemPopup popup;
@@ -75,11 +83,11 @@ void ItemPopup::showTool(const std::string& picture, const std::string& name, in
     tool->setScale(0.5f);
     tool->setPosition(size.width * 0.22f, size.height * 0.75f);
     contents_->addChild(tool, kPictureZ);
-    addText(contents_, name, 14, {size.width * 0.62f, size.height * 0.82f});
-    addText(contents_, "（所持数：", 12, {size.width * 0.55f, size.height * 0.7f});
-    count_ = addText(contents_, std::to_string(owned), 12, {size.width * 0.72f, size.height * 0.7f}, kRed);
-    addText(contents_, "）", 12, {size.width * 0.8f, size.height * 0.7f});
-    addText(contents_, about, 11, {size.width / 2, size.height * 0.5f});
+    itemText(contents_, name, 14, {size.width * 0.62f, size.height * 0.82f});
+    itemText(contents_, "（所持数：", 12, {size.width * 0.55f, size.height * 0.7f});
+    count_ = itemText(contents_, std::to_string(owned), 12, {size.width * 0.72f, size.height * 0.7f}, kRed);
+    itemText(contents_, "）", 12, {size.width * 0.8f, size.height * 0.7f});
+    itemText(contents_, about, 11, {size.width / 2, size.height * 0.5f});
 }
 
 void ItemPopup::countDown() const {
@@ -90,13 +98,13 @@ void ItemPopup::countDown() const {
 
 void ItemPopup::showNote(const std::string& text) {
     engine::Size size = panel_->getContentSize();
-    addText(contents_, text, 12, {size.width / 2, size.height * 0.3f}, kRed);
+    itemText(contents_, text, 12, {size.width / 2, size.height * 0.3f}, kRed);
 }
 
 engine::Menu* ItemPopup::askUse(std::function<void(engine::Ref*)> yes, std::function<void(engine::Ref*)> no,
                                 const std::string& question) {
     engine::Size size = panel_->getContentSize();
-    addText(contents_, question, 12, {size.width / 2, size.height * 0.3f});
+    itemText(contents_, question, 12, {size.width / 2, size.height * 0.3f});
     auto* yesButton = spriteButton("button_yes.png", std::move(yes));
     yesButton->setTag(1);
     yesButton->setPosition(size.width * 0.3f, size.height * 0.14f);
@@ -113,14 +121,11 @@ engine::Menu* ItemPopup::offerPrice(int price, std::function<void(engine::Ref*)>
     buyButton->setTag(1);
     buyButton->setPosition(size.width / 2, size.height * 0.16f);
     engine::Size b = buyButton->getContentSize();
-    auto* feather = frameSprite("fether.png");
-    feather->setRotation(-90);
-    feather->setFlippedX(true);
-    feather->setScale(0.4f);
+    auto* feather = featherIcon();
     feather->setPosition(b.width * 0.2f, b.height / 2);
     buyButton->addChild(feather, 1);
-    addText(buyButton, std::to_string(price), 14, {b.width * 0.42f, b.height / 2});
-    addText(buyButton, "で使用する", 12, {b.width * 0.7f, b.height / 2});
+    itemText(buyButton, std::to_string(price), 14, {b.width * 0.42f, b.height / 2});
+    itemText(buyButton, "で使用する", 12, {b.width * 0.7f, b.height / 2});
     auto* closeButton = spriteButton("button_close.png", std::move(close));
     closeButton->setTag(2);
     closeButton->setPosition(size.width - 8, size.height - 8);

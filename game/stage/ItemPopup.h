@@ -61,6 +61,11 @@ private:
     std::weak_ptr<void> life_;
 };
 
+// A popup's text line centred at `at` over the pictures of `parent`.
+engine::Label* itemText(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
+                       const engine::Color4B& colour = engine::Color4B::BLACK);
+// The feather drawn before a price.
+engine::Sprite* featherIcon();
 // The menu of a pressed button, or null.
 engine::Menu* senderMenu(engine::Ref* sender);
 // Runs `step` after `seconds` as an action of `node` (never once the node is gone).

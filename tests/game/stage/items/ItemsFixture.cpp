@@ -63,8 +63,8 @@ std::vector<std::string> ItemsTest::texts(engine::Node* node) const {
     return out;
 }
 
-bool ItemsTest::shows(const std::string& text) const {
-    for (const std::string& line : texts())
+bool ItemsTest::shows(const std::string& text, engine::Node* node) const {
+    for (const std::string& line : texts(node))
         if (line == text) return true;
     return false;
 }

@@ -25,7 +25,7 @@ protected:
     engine::Node* popup() const;
     // Every label text under `node` (the popup when null), in tree order.
     std::vector<std::string> texts(engine::Node* node = nullptr) const;
-    bool shows(const std::string& text) const;
+    bool shows(const std::string& text, engine::Node* node = nullptr) const;
     // Taps the popup's button `tag` at its place on the screen; false when it is not there.
     bool pressPopupButton(int tag);
     // Taps the centre of a node on the screen.

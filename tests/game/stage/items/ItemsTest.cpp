@@ -2,8 +2,11 @@
 
 #include "ItemsFixture.h"
 #include "engine/core/Node.h"
+#include "engine/gfx/MessageBox.h"
+#include "engine/gfx/Sprite.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
+#include "game/host/HostCommands.h"
 #include "game/host/HostKeys.h"
 #include "game/host/SimulatedVideo.h"
 #include "game/stage/GameLayer.h"
@@ -13,10 +16,15 @@ namespace {
 constexpr int kPellet = 1;
 constexpr int kSandHourglass = 2;
 constexpr int kRewindHourglass = 3;
+constexpr int kRewindPopup = 1390;
 
 class StageItemsTest : public ItemsTest {
 protected:
-    StageItemsTest() { settings::clearArea_no.store(2); }
+    StageItemsTest() {
+        settings::clearArea_no.store(2);
+        // Past the pellet's first-use page, which lies over its first popup.
+        settings::isFirstPeletView.store(true);
+    }
     int birdMinutes() {
         return world.number("SELECT max(add_minute) FROM bird_data WHERE area_no=1 AND stage_no=1");
     }
@@ -102,8 +110,12 @@ TEST_F(StageItemsTest, TwoSkipsAddTenToTheFoodButFiveToTheBirdsPerReload) {
 
 TEST_F(StageItemsTest, TheVideoClosesThePopupAndItsRewardRebuildsTheStage) {
     HostKeys::simulatedVideo.store(true);
+    HostCommands::install();
     struct VideoReset {
-        ~VideoReset() { SimulatedVideo::instance().reset(); }
+        ~VideoReset() {
+            SimulatedVideo::instance().reset();
+            engine::setMessageBoxHook(nullptr);
+        }
     } videoReset;
     world.addBird(1, 1, 1, 100, 380);
     GameLayer* stage = openStage(1, 1, 1);
@@ -159,7 +171,8 @@ TEST_F(StageItemsTest, ThePelletPopupSaysWhyItCannotBeUsed) {
 TEST_F(StageItemsTest, ThePelletsBurstFillsTheStageAndTheReloadKeepsItOn) {
     giveTools(kPellet, 1);
     for (int i = 0; i < 15; ++i) world.addBird(1, 1, 1, 60 + 10 * i, 300);
-    GameLayer* stage = openStage(1, 1, 1);
+    // With a trap set, the stored crowd is kept rather than seated afresh.
+    GameLayer* stage = openStage(1, 1, 1, 1);
     ASSERT_NE(stage, nullptr);
     ASSERT_EQ(liveBirds(), 15);
     stage->popPeletSelect();
@@ -196,49 +209,70 @@ TEST_F(StageItemsTest, ThePointerOnTheSkipPopupOnlyDuringTheFirstPlaysStepFourte
     }
 }
 
-TEST_F(StageItemsTest, RewindNoClearsThePlacementAndYesReloadsWithoutCatchUp) {
+// The result offers the hourglass; No settles exactly as without one.
+TEST_F(StageItemsTest, RewindNoSettlesTheResultOnceAndKeepsTheHourglass) {
+    giveTools(kRewindHourglass, 1);
+    world.addBird(1, 1, 1, 100, 380);
+    GameLayer* stage = openStage(1, 1, 1, 1);
+    ASSERT_NE(stage, nullptr);
+    stage->setTrapSprung(true);
+    stage->trapResultView();
+    ASSERT_NE(stage->getChildByTag(kRewindPopup), nullptr);
+    EXPECT_TRUE(shows("罠使用前に時間を戻しますか？", stage->getChildByTag(kRewindPopup)));
+    ASSERT_TRUE(world.driver().tapNode("1390/**/1/2"));
+    world.driver().advance(0.6);
+    EXPECT_EQ(stage->getChildByTag(kRewindPopup), nullptr);
+    EXPECT_EQ(world.number("SELECT trap_no FROM stage_data WHERE area_no=1 AND stage_no=1"), 0);
+    EXPECT_EQ(tools(kRewindHourglass), 1);
+    world.driver().advance(6);
+    EXPECT_EQ(stage->resultsSettled(), 1);
+    EXPECT_EQ(stage->getChildByTag(kRewindPopup), nullptr) << "offered once";
+    EXPECT_EQ(liveBirds(), 0);
+}
+
+// The tree-fail lesson's gift opens the popup itself; its No settles the result without a second offer.
+TEST_F(StageItemsTest, TheLessonsHourglassIsOfferedOnceAndNoSettles) {
+    settings::isTreeFailView.store(false);
+    settings::failCount.store(2);
+    world.addBird(1, 1, 1, 100, 380);
+    GameLayer* stage = openStage(1, 1, 1, 1);
+    ASSERT_NE(stage, nullptr);
+    stage->setTrapSprung(true);
+    stage->trapResultView();
+    ASSERT_TRUE(world.driver().tapNode("2001/2000/3400/3401")) << "page 19";
+    world.driver().advance(0.5);
+    ASSERT_TRUE(world.driver().tapNode("2001/2000/3400/3401")) << "the gift of page 20";
+    world.driver().advance(0.5);
+    EXPECT_EQ(tools(kRewindHourglass), 1);
+    ASSERT_TRUE(world.driver().tapNode("1390/**/1/2"));
+    world.driver().advance(6);
+    EXPECT_EQ(stage->resultsSettled(), 1);
+    EXPECT_EQ(stage->getChildByTag(kRewindPopup), nullptr);
+}
+
+// Yes: the unit goes and the new screen skips its catch-up once, so trap and birds stand as stored.
+TEST_F(StageItemsTest, RewindYesReloadsTheStageAsBeforeTheTrap) {
     giveTools(kRewindHourglass, 1);
     world.addBird(1, 1, 1, 100, 380, secondsAgo(3600));
     GameLayer* stage = openStage(1, 1, 1, 1);
     ASSERT_NE(stage, nullptr);
-    ASSERT_NE(stage->field()->getChildByTag(GameLayer::kTrapBodyTag), nullptr);
-    stage->popMagicSelect();
-    EXPECT_NE(stage->getChildByTag(1390), nullptr);
-    ASSERT_TRUE(pressPopupButton(2) || true);
-    engine::Node* rewind = stage->getChildByTag(1390);
-    ASSERT_NE(rewind, nullptr);
-    // No: the trap goes, the hourglass stays.
-    auto tapItem = [&](int tag) {
-        std::vector<engine::Node*> stack{rewind};
-        while (!stack.empty()) {
-            engine::Node* n = stack.back();
-            stack.pop_back();
-            if (n->getTag() == tag && dynamic_cast<engine::MenuItem*>(n)) return tapOn(n);
-            for (engine::Node* child : n->getChildren()) stack.push_back(child);
-        }
-        FAIL() << "no item " << tag;
-    };
-    tapItem(2);
-    world.driver().advance(0.6);
-    EXPECT_EQ(stage->getChildByTag(1390), nullptr);
-    EXPECT_FALSE(stage->ownsRewindHourglass());
-    EXPECT_EQ(stage->field()->getChildByTag(GameLayer::kTrapBodyTag), nullptr);
-    EXPECT_EQ(tools(kRewindHourglass), 1);
-
-    // Yes: the unit goes and the new screen skips its catch-up once.
-    stage = world.open(1, 1);
-    double x = world.number("SELECT x_pos FROM bird_data WHERE area_no=1 AND stage_no=1");
-    stage->popMagicSelect();
-    rewind = stage->getChildByTag(1390);
-    tapItem(1);
+    int x = world.number("SELECT pos_x FROM bird_data WHERE area_no=1 AND stage_no=1");
+    int birds = liveBirds();
+    stage->setTrapSprung(true);
+    stage->trapResultView();
+    ASSERT_TRUE(world.driver().tapNode("1390/**/1/1"));
     world.driver().advance(0.6);
     EXPECT_EQ(tools(kRewindHourglass), 0);
     EXPECT_TRUE(settings::isUseMagic.get());
     world.driver().advance(2.5);
+    ASSERT_NE(world.stage(), nullptr);
     ASSERT_NE(world.stage(), stage);
     EXPECT_FALSE(settings::isUseMagic.get());
+    EXPECT_FALSE(world.stage()->isTrapSprung());
     EXPECT_NE(world.stage()->field()->getChildByTag(GameLayer::kTrapBodyTag), nullptr);
-    EXPECT_EQ(world.number("SELECT x_pos FROM bird_data WHERE area_no=1 AND stage_no=1"), x);
+    EXPECT_EQ(world.number("SELECT trap_no FROM stage_data WHERE area_no=1 AND stage_no=1"), 1);
+    EXPECT_EQ(liveBirds(), birds);
+    EXPECT_EQ(world.number("SELECT pos_x FROM bird_data WHERE area_no=1 AND stage_no=1"), x);
 }
 
 }  // namespace
