@@ -4,6 +4,7 @@
 #include "game/map/MapLayer.h"
 #include "game/stage/GameLayer.h"
 #include "game/tutorial/TutorialLayer.h"
+#include "game/ui/ModalLayer.h"
 
 using Gift = TutorialWorld;
 
@@ -64,13 +65,15 @@ TEST_F(Gift, AGiftNoPrizeRowNamesShowsNoNameAndAPlaceholder) {
 TEST_F(Gift, OkRunsTheFollowUpAndTheOverlayGoes) {
     GameLayer* stage = openStage(1, 1);
     ASSERT_TRUE(stage);
-    // Gift 28 closes the screen's popup before the pellet selection opens.
+    // Gift 28 closes the screen's popup before the pellet selection opens (page 27, before it, has
+    // marked the pellet's first view).
+    settings::isFirstPeletView.store(true);
     stage->addChild(engine::Sprite::create(), 1994, GameLayer::kModalTag);
     stage->tutorialView(28);
     driver().clearSounds();
     tapPage();
     EXPECT_TRUE(played("button55.mp3"));
-    EXPECT_EQ(driver().find("994"), nullptr);
+    EXPECT_NE(dynamic_cast<ModalLayer*>(driver().find("994")), nullptr) << "the pellet selection";
     EXPECT_EQ(overlays(), 0);
     for (int page : {20, 24}) {
         stage->tutorialView(page);

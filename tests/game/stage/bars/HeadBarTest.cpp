@@ -184,6 +184,8 @@ TEST_F(BarsTest, HeadButtonsAreDisabledForTheirPressAndThePlusButtonsOpenTheShop
         EXPECT_FALSE(enabled(path));
         world.driver().advance(0.2);
         EXPECT_TRUE(enabled(path));
+        // The clock's popup would swallow the next button's tap.
+        stage->removeChildByTag(GameLayer::kModalTag);
     }
     for (int plus : {CounterBar::kFeatherPlusTag, CounterBar::kEggPlusTag}) {
         SCOPED_TRACE(plus);

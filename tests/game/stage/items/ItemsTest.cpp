@@ -209,6 +209,90 @@ TEST_F(StageItemsTest, ThePointerOnTheSkipPopupOnlyDuringTheFirstPlaysStepFourte
     }
 }
 
+TEST_F(StageItemsTest, TheHeadBarsClockAndPelletButtonsOpenTheirPopups) {
+    GameLayer* stage = openStage(1, 1, 1);
+    ASSERT_NE(stage, nullptr);
+    struct Case {
+        const char* button;
+        const char* title;
+    };
+    for (const Case& c : {Case{"905/906", "時間を経過させる"}, Case{"925/926", "ひみつのペレット"}}) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(world.driver().tapNode(c.button));
+        world.driver().advance(0.5);
+        ASSERT_NE(popup(), nullptr);
+        world.driver().advance(0.5);
+        EXPECT_TRUE(shows(c.title));
+        EXPECT_TRUE(stage->isFrozen());
+        stage->removeChildByTag(GameLayer::kModalTag);
+    }
+}
+
+// No item popup opens over another one: a single "remove the modal" must find the right layer.
+TEST_F(StageItemsTest, NoItemPopupOpensWhileAnotherModalIsOpen) {
+    GameLayer* stage = openStage(1, 1, 1);
+    ASSERT_NE(stage, nullptr);
+    auto* other = engine::Node::create();
+    stage->addChild(other, 100, GameLayer::kModalTag);
+    stage->popTimeTravel();
+    stage->popPeletSelect();
+    int modals = 0;
+    for (engine::Node* child : stage->getChildren()) modals += child->getTag() == GameLayer::kModalTag;
+    EXPECT_EQ(modals, 1);
+    EXPECT_EQ(popup(), other);
+    EXPECT_FALSE(stage->isFrozen());
+}
+
+// The first pellet popup lies under page 27, whose gift gives three pellets and opens the popup anew.
+TEST_F(StageItemsTest, PageTwentySevenComesOnceAndItsGiftReopensThePopup) {
+    settings::isFirstPeletView.store(false);
+    GameLayer* stage = openStage(1, 1, 1);
+    ASSERT_NE(stage, nullptr);
+    stage->popPeletSelect();
+    ASSERT_NE(stage->getChildByTag(GameLayer::kTutorialTag), nullptr) << "page 27";
+    world.driver().advance(0.5);
+    ASSERT_TRUE(world.driver().tapNode("2001/2000/3400/3401"));
+    world.driver().advance(0.5);
+    ASSERT_TRUE(world.driver().tapNode("2001/2000/3400/3401")) << "the gift of page 28";
+    world.driver().advance(0.6);
+    EXPECT_EQ(stage->getChildByTag(GameLayer::kTutorialTag), nullptr);
+    EXPECT_EQ(tools(kPellet), 3);
+    ASSERT_NE(popup(), nullptr);
+    world.driver().advance(0.5);
+    EXPECT_TRUE(shows("使用しますか？")) << "the popup opened again, with the pellets owned";
+    EXPECT_TRUE(shows("3"));
+    ASSERT_TRUE(pressPopupButton(2));
+    world.driver().advance(0.2);
+    EXPECT_EQ(popup(), nullptr);
+    stage->popPeletSelect();
+    EXPECT_EQ(stage->getChildByTag(GameLayer::kTutorialTag), nullptr) << "once";
+}
+
+// During the first play the notice's OK shows page 15 as a text page: its gift is not given again.
+TEST_F(StageItemsTest, PageFifteenAfterTheFirstSkipGivesNoSecondGift) {
+    settings::step_no.store(14);
+    settings::isFirstTravelView.store(true);
+    giveTools(kSandHourglass, 3);
+    world.addBird(1, 1, 1, 100, 380);
+    GameLayer* stage = openStage(1, 1, 1);
+    ASSERT_NE(stage, nullptr);
+    stage->popTimeTravel();
+    world.driver().advance(0.5);
+    ASSERT_TRUE(pressPopupButton(2));
+    world.driver().advance(3.5);
+    ASSERT_NE(world.stage(), stage);
+    ASSERT_TRUE(shows("時間が５分進みました"));
+    ASSERT_TRUE(pressPopupButton(1));
+    world.driver().advance(0.5);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_TRUE(settings::isFirstTraveledView.get());
+    ASSERT_NE(world.stage()->getChildByTag(GameLayer::kTutorialTag), nullptr) << "page 15";
+    ASSERT_TRUE(world.driver().tapNode("2001/2000/3400/3401"));
+    world.driver().advance(0.6);
+    EXPECT_EQ(world.stage()->getChildByTag(GameLayer::kTutorialTag), nullptr) << "16 ends the chain";
+    EXPECT_EQ(tools(kSandHourglass), 2);
+}
+
 // The result offers the hourglass; No settles exactly as without one.
 TEST_F(StageItemsTest, RewindNoSettlesTheResultOnceAndKeepsTheHourglass) {
     giveTools(kRewindHourglass, 1);
