@@ -1,5 +1,6 @@
 #include "game/stage/ItemPopup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Actions.h"
@@ -104,10 +105,12 @@ void ItemPopup::showNote(const std::string& text) {
 engine::Menu* ItemPopup::askUse(std::function<void(engine::Ref*)> yes, std::function<void(engine::Ref*)> no,
                                 const std::string& question) {
     engine::Size size = panel_->getContentSize();
-    itemText(contents_, question, 12, {size.width / 2, size.height * 0.3f});
     auto* yesButton = spriteButton("button_yes.png", std::move(yes));
     yesButton->setTag(1);
     yesButton->setPosition(size.width * 0.3f, size.height * 0.14f);
+    // On a low panel the question keeps clear of the buttons.
+    float buttonsTop = size.height * 0.14f + yesButton->getContentSize().height / 2;
+    itemText(contents_, question, 12, {size.width / 2, std::max(size.height * 0.3f, buttonsTop + 14)});
     auto* noButton = spriteButton("button_no.png", std::move(no));
     noButton->setTag(2);
     noButton->setPosition(size.width * 0.7f, size.height * 0.14f);
