@@ -188,7 +188,8 @@ void GameLayer::viewTimeTraveled() {
             }
         });
     });
-    if (auto* ok = menu->getChildByTag(1)) ok->setPosition(size.width / 2, ok->getContentSize().height / 2 + 10);
+    if (auto* ok = menu->getChildByTag(1))
+        ok->setPosition(size.width / 2, ok->getContentSize().height / 2 + 10);
 }
 
 void GameLayer::popPeletSelect() {
@@ -199,8 +200,9 @@ void GameLayer::popPeletSelect() {
         showTutorialPage(27);
     }
     pauseBirds(false);
-    ItemPopup popup = ItemPopup::open(*this, "popupE.png", buttonOnScreen(*this, kPeletMenuTag, kPeletItemTag),
-                                      kModalTag, ModalLayer::kZOrder);
+    ItemPopup popup =
+        ItemPopup::open(*this, "popupE.png", buttonOnScreen(*this, kPeletMenuTag, kPeletItemTag), kModalTag,
+                        ModalLayer::kZOrder);
     popup.showTool("item19.png", "ひみつのペレット", pellets.count,
                    "エサに添加すると鳥の\n食い付きが良くなる。\nさらに鳥を呼び寄せる。");
     auto closeNow = [this, popup](engine::Ref* sender) {

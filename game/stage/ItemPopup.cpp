@@ -23,7 +23,7 @@ const engine::Color4B kRed(255, 0, 0, 255);
 }  // namespace
 
 engine::Label* itemText(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
-                       const engine::Color4B& colour) {
+                        const engine::Color4B& colour) {
     auto* label = uiText(text, size, colour);
     label->setPosition(at);
     parent->addChild(label, kTextZ);

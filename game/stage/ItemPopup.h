@@ -63,7 +63,7 @@ private:
 
 // A popup's text line centred at `at` over the pictures of `parent`.
 engine::Label* itemText(engine::Node* parent, const std::string& text, float size, engine::Vec2 at,
-                       const engine::Color4B& colour = engine::Color4B::BLACK);
+                        const engine::Color4B& colour = engine::Color4B::BLACK);
 // The feather drawn before a price.
 engine::Sprite* featherIcon();
 // The menu of a pressed button, or null.

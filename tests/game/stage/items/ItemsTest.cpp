@@ -29,7 +29,8 @@ protected:
         return world.number("SELECT max(add_minute) FROM bird_data WHERE area_no=1 AND stage_no=1");
     }
     int foodMinutes() {
-        return world.number("SELECT add_minute_sum FROM item_data WHERE item_type=2 AND area_no=1 AND stage_no=1");
+        return world.number(
+            "SELECT add_minute_sum FROM item_data WHERE item_type=2 AND area_no=1 AND stage_no=1");
     }
     int liveBirds() {
         return world.number("SELECT count(*) FROM bird_data WHERE area_no=1 AND stage_no=1 AND isAlive=1");
