@@ -36,16 +36,23 @@ Sint64 seekTo(SDL_RWops* rw, Sint64 offset, int whence) {
     return target;
 }
 
+// What the stream cannot deliver reads as zeros: the system's picture loader ignores short reads, and
+// zeros where a chunk header should be end the decoder with an error instead of a loop over stale
+// bytes.
 size_t readInto(SDL_RWops* rw, void* out, size_t size, size_t count) {
     Stream& s = streamOf(rw);
     if (size == 0 || count == 0) return 0;
-    const size_t whole = std::min(count, (s.bytes->size() - s.position) / size);
-    const size_t length = whole * size;
-    if (length > s.budget) {
+    std::memset(out, 0, size * count);
+    // What is asked for counts, not what is delivered: a decoder that ignores short reads at the end
+    // asks again and again.
+    if (count > s.budget / size) {
+        s.budget = 0;
         SDL_SetError("bounded read: the picture reads past its budget");
         return 0;
     }
-    s.budget -= length;
+    s.budget -= size * count;
+    const size_t whole = std::min(count, (s.bytes->size() - s.position) / size);
+    const size_t length = whole * size;
     std::memcpy(out, s.bytes->data() + s.position, length);
     s.position += length;
     return whole;

@@ -50,12 +50,14 @@ TEST_F(ImageTest, ASavedPictureReadsBackTheSameFromItsFileAndItsBytes) {
     }
 }
 
-// The system's decoder re-reads one damaged chunk of this picture for ever; it must be refused instead.
-TEST_F(ImageTest, APictureWhoseDecoderKeepsRereadingIsRefused) {
-    const std::string damaged =
-        std::string(BIRDS_SOURCE_DIR) + "/tests/fuzz/regressions/picture/rereads_a_damaged_chunk";
-    EXPECT_FALSE(engine::decodeImage(readBytes(damaged)));
-    EXPECT_FALSE(engine::loadImageFile(damaged));
+// The system's decoder reads these pictures for ever (one damaged chunk again and again, or past the
+// end, ignoring the short reads); they must be refused instead.
+TEST_F(ImageTest, APictureWhoseDecoderKeepsReadingIsRefused) {
+    for (const char* name : {"rereads_a_damaged_chunk", "rereads_past_the_end"}) {
+        const std::string damaged = std::string(BIRDS_SOURCE_DIR) + "/tests/fuzz/regressions/picture/" + name;
+        EXPECT_FALSE(engine::decodeImage(readBytes(damaged))) << name;
+        EXPECT_FALSE(engine::loadImageFile(damaged)) << name;
+    }
 }
 
 TEST_F(ImageTest, AMissingFileAndEmptyBytesAreNoPicture) {
