@@ -9,10 +9,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/backend/SdlGraphics.h"
 #include "engine/backend/SdlRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/svc/Log.h"
+#include "engine/ui/MessageBox.h"
 #include "engine/ui/TextInputReceiver.h"
 
 namespace engine {
@@ -310,6 +312,7 @@ bool DesktopWindow::hasDisplay() {
 }
 
 int DesktopWindow::run(Application& app, const WindowOptions& options) {
+    useSdlGraphics();
     if (!hasDisplay()) return kNoDisplay;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
@@ -342,11 +345,13 @@ int DesktopWindow::run(Application& app, const WindowOptions& options) {
     }
     SDL_StopTextInput();
     openWindow = window;
+    setMessageBoxPresenter(&DesktopWindow::showMessage);
     int status = 0;
     {
         Loop loop(app, window, std::make_unique<SdlRenderer>(sdl, nullptr), sdl);
         status = loop.run();
     }
+    setMessageBoxPresenter(nullptr);
     openWindow = nullptr;
     reportGeometry(window, options);
     SDL_DestroyWindow(window);

@@ -5,8 +5,8 @@
 #include <string>
 #include <tuple>
 
-#include "engine/backend/FontLocator.h"
-#include "engine/backend/Image.h"
+#include "engine/gfx/FontLocator.h"
+#include "engine/gfx/Image.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/backend/ImageFiles.h"
 #include "engine/gfx/Texture.h"
 #include "engine/svc/Log.h"
 
@@ -274,7 +275,7 @@ std::optional<Image> SdlRenderer::readPixels() {
 
 bool SdlRenderer::savePng(const std::string& path) {
     auto image = readPixels();
-    return image && engine::savePng(*image, path);
+    return image && writePngFile(*image, path);
 }
 
 }  // namespace engine

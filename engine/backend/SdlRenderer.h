@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/backend/Image.h"
-#include "engine/core/Renderer.h"
+#include "engine/gfx/GraphicsBackend.h"
+#include "engine/gfx/Image.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -16,7 +16,7 @@ struct SDL_Texture;
 
 namespace engine {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public PixelRenderer {
 public:
     // Takes over `renderer` (and `surface`, the software target, when given).
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface);
@@ -45,7 +45,7 @@ public:
     // Fills the whole output with `color`, letterbox included, replacing what was there (alpha too).
     void clearAll(const Color4B& color);
     // The pixels drawn so far (the target picture, or the window's back buffer before present).
-    std::optional<Image> readPixels();
+    std::optional<Image> readPixels() override;
     // Shows the frame in the window; nothing for off-screen targets.
     void present();
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/Image.h"
+#include "engine/gfx/Image.h"
 
 struct SDL_Surface;
 

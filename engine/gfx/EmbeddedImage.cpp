@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/Inflate.h"
 #include "engine/svc/Log.h"
 

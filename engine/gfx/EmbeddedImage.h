@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/Image.h"
+#include "engine/gfx/Image.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/FontRasterizer.h"
 #include "engine/core/Renderer.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/TextLayout.h"
 
 namespace engine {
@@ -62,7 +62,7 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 }
 
 void Label::layout() {
-    FontRasterizer& fonts = FontRasterizer::instance();
+    GraphicsBackend& fonts = graphicsBackend();
     const int px = pixelSize();
     const auto measure = [&](const std::string& s) {
         return static_cast<float>(fonts.measure(face_, px, s));
@@ -95,7 +95,7 @@ void Label::rasterize() {
     int top = 0;
     if (vAlignment_ == TextVAlignment::Center) top = (h - textHeight) / 2;
     if (vAlignment_ == TextVAlignment::Bottom) top = h - textHeight;
-    FontRasterizer& fonts = FontRasterizer::instance();
+    GraphicsBackend& fonts = graphicsBackend();
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         auto line = fonts.renderLine(face_, pixelSize(), lines_[i]);
         if (!line) continue;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/FontLocator.h"
 #include "engine/core/Node.h"
+#include "engine/gfx/FontLocator.h"
 #include "engine/gfx/Texture.h"
 
 namespace engine {

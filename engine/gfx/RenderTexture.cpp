@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/backend/SdlRenderer.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 
@@ -35,7 +35,7 @@ void RenderTexture::clear(const Color4F& color) {
 void RenderTexture::drawNode(Node* root) {
     if (!root) return;
     const Image& current = texture_->getImage();
-    auto renderer = SdlRenderer::createOffscreen(current.width, current.height);
+    auto renderer = graphicsBackend().createOffscreen(current.width, current.height);
     if (!renderer) return;
     // Start from the picture as it is, so that drawing adds to it.
     const Size size = texture_->getContentSize();

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/backend/Image.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
+#include "engine/gfx/Image.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #include "engine/gfx/TextureCache.h"
 
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/SdlGraphics.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
@@ -38,6 +39,7 @@ nlohmann::json dumpNode(const Node* node) {
 }  // namespace
 
 Driver::Driver() {
+    useSdlGraphics();
     Director& director = Director::instance();
     director.reset();
     director.setDesignResolutionSize(320, 568);

@@ -1,7 +1,7 @@
 #include "game/host/HostCommands.h"
 
-#include "engine/gfx/MessageBox.h"
 #include "engine/svc/Log.h"
+#include "engine/ui/MessageBox.h"
 #include "game/host/AddressNotice.h"
 #include "game/host/HostBridge.h"
 #include "game/host/HostKeys.h"

@@ -1,7 +1,7 @@
 #include "game/net/ContentStore.h"
 
-#include "engine/backend/Image.h"
 #include "engine/gfx/AtlasParser.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/svc/FileUtils.h"

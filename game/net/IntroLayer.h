@@ -4,8 +4,8 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/EditBox.h"
 #include "engine/svc/HttpClient.h"
+#include "engine/ui/EditBox.h"
 
 namespace engine {
 class Ref;

@@ -2,11 +2,11 @@
 #include <algorithm>
 
 #include "engine/core/Director.h"
-#include "engine/gfx/EditBox.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Audio.h"
 #include "engine/svc/Log.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Menu.h"
 #include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"

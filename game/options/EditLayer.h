@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/LayerColor.h"
-#include "engine/gfx/EditBox.h"
+#include "engine/ui/EditBox.h"
 
 namespace engine {
 class Ref;

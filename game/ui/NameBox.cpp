@@ -1,8 +1,8 @@
 #include "game/ui/NameBox.h"
 
-#include "engine/gfx/EditBox.h"
 #include "engine/gfx/Scale9Sprite.h"
 #include "engine/gfx/SpriteFrameCache.h"
+#include "engine/ui/EditBox.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/backend/Image.h"
+#include "engine/backend/SdlGraphics.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Log.h"
@@ -19,6 +20,7 @@ class PictureFolder {
 public:
     PictureFolder() : folder_("birds-fuzz-picture") {
         engine::setLogSink([](const std::string&) {});
+        engine::useSdlGraphics();
         engine::FileUtils::instance().setWritablePath(folder_.path());
     }
     const std::string& path() const { return folder_.path(); }

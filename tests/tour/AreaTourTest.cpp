@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "StageFixture.h"
-#include "engine/backend/Image.h"
 #include "engine/core/Node.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/testing/NodeInfo.h"
 #include "game/stage/BirdPlaces.h"

@@ -10,7 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/EditBox.h"
+#include "engine/ui/EditBox.h"
 
 using namespace engine;
 

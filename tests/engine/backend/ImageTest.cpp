@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/backend/Image.h"
+#include "engine/backend/ImageFiles.h"
 #include "engine/svc/Log.h"
 
 namespace {
@@ -41,8 +41,8 @@ TEST_F(ImageTest, ASavedPictureReadsBackTheSameFromItsFileAndItsBytes) {
             p[2] = 7;
             p[3] = static_cast<std::uint8_t>(255 - 50 * x);
         }
-    ASSERT_TRUE(engine::savePng(image, file_));
-    for (const auto& read : {engine::loadImageFile(file_), engine::decodeImage(readBytes(file_))}) {
+    ASSERT_TRUE(engine::writePngFile(image, file_));
+    for (const auto& read : {engine::readImageFile(file_), engine::decodeImageBytes(readBytes(file_))}) {
         ASSERT_TRUE(read);
         EXPECT_EQ(read->width, 3);
         EXPECT_EQ(read->height, 2);
@@ -55,14 +55,14 @@ TEST_F(ImageTest, ASavedPictureReadsBackTheSameFromItsFileAndItsBytes) {
 TEST_F(ImageTest, APictureWhoseDecoderKeepsReadingIsRefused) {
     for (const char* name : {"rereads_a_damaged_chunk", "rereads_past_the_end"}) {
         const std::string damaged = std::string(BIRDS_SOURCE_DIR) + "/tests/fuzz/regressions/picture/" + name;
-        EXPECT_FALSE(engine::decodeImage(readBytes(damaged))) << name;
-        EXPECT_FALSE(engine::loadImageFile(damaged)) << name;
+        EXPECT_FALSE(engine::decodeImageBytes(readBytes(damaged))) << name;
+        EXPECT_FALSE(engine::readImageFile(damaged)) << name;
     }
 }
 
 TEST_F(ImageTest, AMissingFileAndEmptyBytesAreNoPicture) {
-    EXPECT_FALSE(engine::loadImageFile(file_ + ".missing"));
-    EXPECT_FALSE(engine::decodeImage(""));
+    EXPECT_FALSE(engine::readImageFile(file_ + ".missing"));
+    EXPECT_FALSE(engine::decodeImageBytes(""));
 }
 
 }  // namespace

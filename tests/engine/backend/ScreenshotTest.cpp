@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backend/Image.h"
+#include "engine/backend/SdlGraphics.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/Sprite.h"
 
 using namespace engine;
@@ -28,6 +29,7 @@ protected:
         // No display at all: nothing here may need one.
         setenv("SDL_VIDEODRIVER", "offscreen-none", 1);
         unsetenv("DISPLAY");
+        useSdlGraphics();
         Scene* scene = Scene::create();
         scene->addChild(LayerColor::create(Color4B(200, 0, 0, 255), 320, 568));
         Sprite* square = Sprite::createSolid(Size(20, 20), Color3B(0, 0, 255));

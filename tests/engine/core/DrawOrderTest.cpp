@@ -1,10 +1,10 @@
 // Draw order in real pixels: the scene drawn by the off-screen renderer and read back.
 #include <gtest/gtest.h>
 
-#include "engine/backend/Image.h"
 #include "engine/core/Director.h"
 #include "engine/core/LayerColor.h"
 #include "engine/core/Scene.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/testing/Driver.h"
 
 using namespace engine;

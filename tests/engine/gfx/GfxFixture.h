@@ -9,13 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/backend/Image.h"
 #include "engine/backend/SdlRenderer.h"
+#include "engine/gfx/GraphicsBackend.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/svc/FileUtils.h"
+#include "tests/support/TempDir.h"
 
 namespace gfxtest {
 
@@ -41,11 +43,8 @@ inline Rgba at(const engine::Image& image, int x, int y) {
 class GfxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            std::filesystem::temp_directory_path() / ("birds-gfx-" + std::string(info->test_suite_name()) +
-                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
+        scratch_.emplace("birds-gfx");
+        dir_ = scratch_->path();
         std::filesystem::create_directories(dir_ / "hd");
         engine::FileUtils& files = engine::FileUtils::instance();
         files.setSearchRoots({dir_.string()});
@@ -58,7 +57,7 @@ protected:
     void TearDown() override {
         engine::TextureCache::instance().removeAllTextures();
         engine::SpriteFrameCache::instance().removeSpriteFrames();
-        std::filesystem::remove_all(dir_);
+        scratch_.reset();
     }
 
     std::string path(const std::string& relative) const { return (dir_ / relative).string(); }
@@ -75,6 +74,7 @@ protected:
         return r;
     }
 
+    std::optional<TempDir> scratch_;
     std::filesystem::path dir_;
 };
 

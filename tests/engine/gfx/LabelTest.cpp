@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/backend/FontLocator.h"
 #include "engine/backend/FontRasterizer.h"
 #include "engine/backend/SdlRenderer.h"
+#include "engine/gfx/FontLocator.h"
 #include "engine/gfx/Label.h"
 #include "engine/gfx/TextLayout.h"
 

@@ -6,8 +6,8 @@
 
 #include "HostFixture.h"
 #include "engine/gfx/Label.h"
-#include "engine/gfx/MessageBox.h"
 #include "engine/svc/RawFile.h"
+#include "engine/ui/MessageBox.h"
 #include "game/host/HostCommands.h"
 #include "game/host/UrlOpener.h"
 

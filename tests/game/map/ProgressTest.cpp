@@ -2,10 +2,10 @@
 #include <filesystem>
 
 #include "MapWorld.h"
-#include "engine/gfx/MessageBox.h"
 #include "engine/gfx/TextureCache.h"
 #include "engine/svc/Clock.h"
 #include "engine/testing/NodeInfo.h"
+#include "engine/ui/MessageBox.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"

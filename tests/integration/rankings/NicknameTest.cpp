@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RankingWorld.h"
-#include "engine/gfx/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "game/data/SettingsKeys.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"

@@ -1,7 +1,7 @@
 #include "MenusWorld.h"
 
 #include "engine/core/Layer.h"
-#include "engine/gfx/MessageBox.h"
+#include "engine/ui/MessageBox.h"
 #include "game/host/UrlOpener.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapScreens.h"

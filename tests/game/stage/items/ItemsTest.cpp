@@ -2,8 +2,8 @@
 
 #include "ItemsFixture.h"
 #include "engine/core/Node.h"
-#include "engine/gfx/MessageBox.h"
 #include "engine/gfx/Sprite.h"
+#include "engine/ui/MessageBox.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/HostCommands.h"

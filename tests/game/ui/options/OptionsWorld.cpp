@@ -4,7 +4,7 @@
 
 #include "engine/core/Layer.h"
 #include "engine/core/Scene.h"
-#include "engine/gfx/MessageBox.h"
+#include "engine/ui/MessageBox.h"
 #include "game/data/SettingsKeys.h"
 #include "game/host/UrlOpener.h"
 #include "game/options/OptionLayer.h"

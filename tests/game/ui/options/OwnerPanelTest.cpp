@@ -1,7 +1,7 @@
 #include "OptionsWorld.h"
 #include "ScriptedServer.h"
 #include "engine/core/Node.h"
-#include "engine/gfx/EditBox.h"
+#include "engine/ui/EditBox.h"
 #include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"
 #include "game/options/EditLayer.h"

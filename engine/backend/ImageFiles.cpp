@@ -1,4 +1,4 @@
-#include "engine/backend/Image.h"
+#include "engine/backend/ImageFiles.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -32,7 +32,7 @@ std::optional<Image> decode(const std::string& bytes, const std::string& what) {
 
 }  // namespace
 
-std::optional<Image> loadImageFile(const std::string& path) {
+std::optional<Image> readImageFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         log("image: cannot read %s: %s", path.c_str(), std::strerror(errno));
@@ -42,11 +42,11 @@ std::optional<Image> loadImageFile(const std::string& path) {
     return decode(bytes, path);
 }
 
-std::optional<Image> decodeImage(const std::string& bytes) {
+std::optional<Image> decodeImageBytes(const std::string& bytes) {
     return decode(bytes, "image data");
 }
 
-bool savePng(const Image& image, const std::string& path) {
+bool writePngFile(const Image& image, const std::string& path) {
     if (image.empty()) {
         log("image: nothing to save to %s", path.c_str());
         return false;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/AutoreleasePool.h"
-#include "engine/gfx/EditBox.h"
-#include "engine/gfx/MessageBox.h"
 #include "engine/svc/Log.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/MessageBox.h"
 
 using namespace engine;
 

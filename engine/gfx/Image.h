@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace engine {
@@ -21,11 +19,5 @@ struct Image {
         return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     }
 };
-
-// Decodes a PNG (or any format the image library knows); nullopt and one log line on failure.
-std::optional<Image> loadImageFile(const std::string& path);
-std::optional<Image> decodeImage(const std::string& bytes);
-// Writes a PNG next to its final name and renames it into place, so readers never see half a file.
-bool savePng(const Image& image, const std::string& path);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/gfx/EditBox.h"
+#include "engine/ui/EditBox.h"
 
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"

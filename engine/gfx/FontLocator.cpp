@@ -1,4 +1,4 @@
-#include "engine/backend/FontLocator.h"
+#include "engine/gfx/FontLocator.h"
 
 #include <algorithm>
 #include <array>
