@@ -324,12 +324,16 @@ void StagePopup::addDetailPanel() {
     menuOf(detail, closeButton, kCloseMenu, 40);
 }
 
+std::string StagePopup::starText(int star, int target) {
+    return star == 1   ? map_fx::format("罠1回でハネ%d枚以上獲得する", target)
+           : star == 2 ? map_fx::format("鳥を%d種類以上揃える", target)
+                       : map_fx::format("罠1回で鳥%d羽以上捕獲する", target);
+}
+
 void StagePopup::pushStar(int star) {
     map_fx::playEffect("button55.mp3");
     int target = stage_.starTerms[star - 1];
-    std::string condition = star == 1   ? map_fx::format("罠1回でハネ%d枚以上獲得する", target)
-                            : star == 2 ? map_fx::format("鳥を%d種類以上揃える", target)
-                                        : map_fx::format("罠1回で鳥%d羽以上捕獲する", target);
+    std::string condition = starText(star, target);
     map_fx::after(this, map_fx::kPressDelay, [this, star, target, condition] {
         auto* detail = getChildByTag(kDetailTag);
         if (!detail) return;

@@ -33,6 +33,8 @@ public:
 
     // The condition sentence of the clear terms.
     static std::string clearSentence(const std::string terms[4]);
+    // What star `star` (1..3) asks for, with its threshold.
+    static std::string starText(int star, int target);
     // The birds the popup lists: the stage's kinds, the last stage's listed birds, and the limited bird
     // once a later area is open.
     static std::vector<int> birdList(const AreaStages::Stage& stage, int area);

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "game/data/Rows.h"
 #include "game/host/AdmobDelegate.h"
+#include "game/map/Progression.h"
 #include "game/stage/BirdKind.h"
 #include "game/stage/ItemPopup.h"
 #include "game/stage/ObstacleLayout.h"
@@ -506,6 +507,8 @@ private:
     // the menu bar released.
     void addOverlay(engine::Node* overlay, const char* what, int tag, int z, bool dimmed, bool withReturn);
     void highlightSection(int item);
+    // The level gauge's standing: at the top level the gauge is full.
+    static Progression::Level headStanding();
     std::unique_ptr<CounterBar> counters_;
 
     // --- side popups' state ---

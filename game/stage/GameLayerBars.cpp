@@ -43,10 +43,15 @@ void runLater(engine::Node* owner, float seconds, std::function<void()> fn) {
 
 }  // namespace
 
-void GameLayer::setHeadObj() {
-    float h = engine::Director::instance().getVisibleSize().height;
+Progression::Level GameLayer::headStanding() {
     Progression::Level level = Progression::at(settings::level_no.get(), Util::retSuccessSum(0));
     if (level.level >= Progression::kMaxLevel) level.within = level.need;
+    return level;
+}
+
+void GameLayer::setHeadObj() {
+    float h = engine::Director::instance().getVisibleSize().height;
+    Progression::Level level = headStanding();
     counters_ = std::make_unique<CounterBar>(*this, level.level, level.within, level.need,
                                              [this](bool feathersPage) { openShop(feathersPage); });
 

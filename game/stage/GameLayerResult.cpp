@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/gfx/Label.h"
@@ -33,6 +34,9 @@ constexpr int kReleaseModalTag = 1290;
 constexpr int kEventKinds[] = {89, 90};
 constexpr float kRowStep = 0.1f;
 constexpr uint8_t kUploadCoverOpacity = 120;
+// The star buttons (items 1..3) and the text a tap on one shows, on the result panel.
+constexpr int kStarMenuTag = 3700;
+constexpr int kStarTextTag = 3710;
 
 bool isEventKind(int kind) {
     return std::find(std::begin(kEventKinds), std::end(kEventKinds), kind) != std::end(kEventKinds);
@@ -263,6 +267,10 @@ void GameLayer::settleCatch() {
 
     float rowsEnd = t + 1.2f;
     resultLater(rowsEnd, [this, feathers, eggsPicked] { addToBalance(feathers, eggsPicked, 0.3f); });
+    if (caught > 0 && counters_) {
+        Progression::Level standing = headStanding();
+        counters_->levelChange(standing.level, standing.within, standing.need, rowsEnd + 0.3f);
+    }
     if (!newKinds.empty()) resultLater(rowsEnd, [this, newKinds] { showNewKinds(newKinds); });
     followUps_.clear();
     if (clearedNow) {
@@ -327,26 +335,37 @@ float GameLayer::rollRow(engine::Label* label, int from, int to, float at) {
 void GameLayer::showStars(engine::Node* panel, const int oldRecords[3], const int newRecords[3],
                           const int terms[3]) {
     engine::Size size = panel->getContentSize();
+    auto* menu = engine::Menu::create();
+    menu->setPosition(0, 0);
+    panel->addChild(menu, 5, kStarMenuTag);
     for (int k = 0; k < 3; ++k) {
         bool before = oldRecords[k] >= terms[k];
         bool now = newRecords[k] >= terms[k];
-        char name[40];
-        std::snprintf(name, sizeof name, "mission_star%d_%d.png", k + 1, before ? 1 : 2);
-        auto* star = frameSprite(name);
+        std::string text =
+            StagePopup::starText(k + 1, terms[k]) + "\n[あなたの記録] " + std::to_string(newRecords[k]);
+        auto* star = spriteButton(
+            common::formatText("mission_star%d_%d.png", k + 1, before ? 1 : 2), [panel, text](engine::Ref*) {
+                GameSound::playEffect(GameSound::kButton);
+                panel->removeChildByTag(kStarTextTag);
+                auto* shown = uiText(text, 10);
+                shown->setPosition(panel->getContentSize().width / 2, panel->getContentSize().height - 128);
+                panel->addChild(shown, 6, kStarTextTag);
+            });
+        star->setTag(k + 1);
         star->setPosition(size.width / 2 + 50.0f * static_cast<float>(k - 1), size.height - 80);
-        panel->addChild(star, 5, 3700 + k);
+        menu->addChild(star);
         auto* threshold = uiText(std::to_string(terms[k]), 10);
         threshold->setPosition(star->getPosition().x, star->getPosition().y - 22);
         panel->addChild(threshold, 5);
         if (now && !before) {
-            std::snprintf(name, sizeof name, "mission_star%d_1.png", k + 1);
-            star->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f + 0.3f * k),
-                                                     engine::CallFunc::create([star, n = std::string(name)] {
-                                                         star->setSpriteFrame(n);
-                                                         GameSound::playEffect("button26.mp3");
-                                                     }),
-                                                     engine::ScaleTo::create(0.1f, 1.3f),
-                                                     engine::ScaleTo::create(0.1f, 1.0f)));
+            auto* picture = dynamic_cast<engine::Sprite*>(star->getNormalImage());
+            std::string held = common::formatText("mission_star%d_1.png", k + 1);
+            star->runAction(engine::Sequence::create(
+                engine::DelayTime::create(1.5f + 0.3f * k), engine::CallFunc::create([picture, held] {
+                    if (picture) picture->setSpriteFrame(held);
+                    GameSound::playEffect("button26.mp3");
+                }),
+                engine::ScaleTo::create(0.1f, 1.3f), engine::ScaleTo::create(0.1f, 1.0f)));
         }
     }
 }

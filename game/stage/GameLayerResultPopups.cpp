@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/TextFormat.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/gfx/Label.h"
@@ -265,9 +264,7 @@ void GameLayer::popClearTerms() {
     addText(stars, "星獲得条件", 13, {ssize.width / 2, ssize.height - 20});
     for (int k = 0; k < 3; ++k) {
         char line[96];
-        const std::string term = k == 0 ? common::formatText("罠1回でハネ%d枚以上獲得する", s.starTerms[k])
-                                 : k == 1 ? common::formatText("鳥を%d種類以上揃える", s.starTerms[k])
-                                          : common::formatText("罠1回で鳥%d羽以上捕獲する", s.starTerms[k]);
+        const std::string term = StagePopup::starText(k + 1, s.starTerms[k]);
         std::snprintf(line, sizeof line, "%s", term.c_str());
         float y = ssize.height - 44 - 22.0f * static_cast<float>(k);
         std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), " [あなたの記録] %d",

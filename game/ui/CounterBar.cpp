@@ -85,9 +85,7 @@ void CounterBar::addLevel(int level, int within, int need) {
     auto* gauge = engine::Sprite::createSolid(engine::Size(43, 5.6f), kGaugeColour);
     gauge->setAnchorPoint({0, 0});
     gauge->setPosition(9.6f, 6.3f);
-    // A level the table does not describe shows a full gauge rather than dividing by nothing.
-    float fill = need > 0 ? static_cast<float>(within) / static_cast<float>(need) : 1.0f;
-    gauge->setScaleX(std::clamp(fill, 0.0f, 1.0f));
+    gauge->setScaleX(gaugeFill(within, need));
     counter->addChild(gauge, kGaugeZ, kGaugeTag);
 
     engine::Vec2 eggAt(293, h - 30);
@@ -95,6 +93,35 @@ void CounterBar::addLevel(int level, int within, int need) {
     egg->setPosition(eggAt);
     screen_.addChild(egg, kButtonZ, kLevelEggTag);
     addLabel(screen_, number(level), 15, {eggAt.x + 6, eggAt.y - 9}, {0.5f, 0.5f}, kLevelNumberTag);
+}
+
+float CounterBar::gaugeFill(int within, int need) {
+    // A level the table does not describe shows a full gauge rather than dividing by nothing.
+    float fill = need > 0 ? static_cast<float>(within) / static_cast<float>(need) : 1.0f;
+    return std::clamp(fill, 0.0f, 1.0f);
+}
+
+void CounterBar::levelChange(int level, int within, int need, float delay) {
+    auto change = [this, level, within, need] {
+        auto* levelLabel = dynamic_cast<engine::Label*>(screen_.getChildByTag(kLevelNumberTag));
+        auto* withinLabel = dynamic_cast<engine::Label*>(screen_.getChildByTag(kLevelWithinTag));
+        auto* needLabel = dynamic_cast<engine::Label*>(screen_.getChildByTag(kLevelNeedTag));
+        engine::Node* counter = screen_.getChildByTag(kLevelCounterTag);
+        engine::Node* gauge = counter ? counter->getChildByTag(kGaugeTag) : nullptr;
+        if (!levelLabel || !withinLabel || !needLabel || !gauge) return;
+        bool rose = levelLabel->getString() != number(level);
+        long from = rose ? 0 : std::atol(withinLabel->getString().c_str());
+        levelLabel->setString(number(level));
+        needLabel->setString("/" + number(need) + " 羽");
+        number_roll(from, within, kRollSeconds, withinLabel);
+        if (rose) gauge->setScaleX(0);
+        gauge->stopActionByTag(kRollAction);
+        auto* grow = engine::ScaleTo::create(kRollSeconds, gaugeFill(within, need), 1.0f);
+        grow->setTag(kRollAction);
+        gauge->runAction(grow);
+    };
+    screen_.runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(change)));
 }
 
 void CounterBar::pointChange(int feathers, int eggs, bool store, float delay) {

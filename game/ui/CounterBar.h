@@ -42,6 +42,9 @@ public:
     // rolls each changed label with min(|change|, 5) ticks, 0.1 s apart. A roll ends on the newest
     // value asked for, so a late roll of an older change never leaves a stale balance on the label.
     void pointChange(int feathers, int eggs, bool store, float delay);
+    // After `delay`: the level and target labels show the new standing, the progress label counts to
+    // `within` (from 0 when the level rose) and the gauge grows to its new fill in the same time.
+    void levelChange(int level, int within, int need, float delay);
     // Stores both balances and flushes.
     static void storeBalances(int feathers, int eggs);
     // Counts the label from `from` to `to` in `seconds`, in at most 100 steps, never below 0.
@@ -52,6 +55,7 @@ public:
 private:
     void addCounter(const char* picture, float x, int counterTag, int numberTag, int plusTag, int value);
     void addLevel(int level, int within, int need);
+    static float gaugeFill(int within, int need);
     void rollLater(int numberTag, long from, long to, float delay);
 
     engine::Node& screen_;

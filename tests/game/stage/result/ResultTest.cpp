@@ -160,6 +160,20 @@ TEST_F(ResultTest, RecordsOnlyRiseAndANewStarPlays) {
     EXPECT_EQ(effects("button26.mp3"), 1);
 }
 
+TEST_F(ResultTest, TappingAStarShowsWhatItAsksAndTheRecord) {
+    openWith(flockOf(1, 3));
+    ASSERT_NE(stage, nullptr);
+    hold({1, 2, 3});
+    settle();
+    // Stage 1-1's third star: 2 birds from one trap; three were caught.
+    ASSERT_TRUE(world.driver().tapNode("1290/2100/3700/3"));
+    EXPECT_EQ(text("1290/2100/3710"), "罠1回で鳥2羽以上捕獲する\n[あなたの記録] 3");
+    ASSERT_TRUE(world.driver().tapNode("1290/2100/3700/1"));
+    EXPECT_EQ(text("1290/2100/3710"),
+              "罠1回でハネ20枚以上獲得する\n[あなたの記録] " + std::to_string(stage->lastFeathers()));
+    EXPECT_EQ(world.driver().findAll("1290/2100/3710").size(), 1u);
+}
+
 TEST_F(ResultTest, TheStageClearsByItsTermsAndACleardStageIsNotTestedAgain) {
     openWith(flockOf(1, 1));
     ASSERT_NE(stage, nullptr);
@@ -224,11 +238,15 @@ struct LevelCase {
     int level;
     int caughtBefore;
     int expected;
+    // The head bar's progress label and gauge fill afterwards.
+    const char* within;
+    float fill;
 };
 
 class LevelResult : public ResultTest, public ::testing::WithParamInterface<LevelCase> {};
 
-// Level 1 needs 3 birds; one result rises one level at most; level 30 stays.
+// Level 1 needs 3 birds, level 2 four more; one result rises one level at most; level 30 stays, its
+// gauge full.
 TEST_P(LevelResult, LevelRisesByOneAtMost) {
     const LevelCase& c = GetParam();
     settings::level_no.store(c.level);
@@ -245,8 +263,13 @@ TEST_P(LevelResult, LevelRisesByOneAtMost) {
     settle(8);
     EXPECT_EQ(settings::level_no.get(), c.expected);
     EXPECT_EQ(world.driver().find("1650") != nullptr, c.expected > c.level);
+    EXPECT_EQ(text("11004"), std::to_string(c.expected));
+    EXPECT_EQ(text("11002"), c.within);
+    auto gauge = world.driver().info("10102/10110");
+    ASSERT_TRUE(gauge);
+    EXPECT_NEAR(gauge->scaleX, c.fill, 0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelResult,
-                         ::testing::Values(LevelCase{1, 0, 1}, LevelCase{1, 2, 2}, LevelCase{1, 40, 2},
-                                           LevelCase{30, 5000, 30}));
+                         ::testing::Values(LevelCase{1, 0, 1, "1", 1 / 3.0f}, LevelCase{1, 2, 2, "0", 0},
+                                           LevelCase{1, 40, 2, "38", 1}, LevelCase{30, 5000, 30, "150", 1}));
