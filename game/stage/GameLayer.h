@@ -453,6 +453,11 @@ private:
     void startUpload(const std::array<int, 5>& values);
     void finishResultIfDone();
     void pauseBirdSprites(bool paused);
+    // The caught birds and their values are drawn above the result panel (a global order) and the
+    // popups over the panel above them; overlays opened from the panel find the birds lowered.
+    static constexpr float kResultBirdsZ = 2;
+    static constexpr float kResultPopupZ = 3;
+    void raiseResultBirds(bool raised);
     void removeResultBirds();
     void openTrapChoice();
     void confirmSameTrap(engine::Node* choice);

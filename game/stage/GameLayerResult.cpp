@@ -141,7 +141,7 @@ void GameLayer::settleCatch() {
         heldTags_.push_back(tag);
         b->stopAllActions();
         b->setFlippedX(false);
-        b->setGlobalZOrder(2);
+        b->setGlobalZOrder(kResultBirdsZ);
         engine::Vec2 to(70.0f + 36.0f * static_cast<float>(n % 6), half + 50 - (n >= 6 ? 36.0f : 0));
         if (n >= 12) to.x = 70.0f + 36.0f * static_cast<float>(n - 6);
         float flight = 0.5f + 0.1f * static_cast<float>(n);
@@ -151,7 +151,7 @@ void GameLayer::settleCatch() {
         auto* valueLabel = uiText(std::to_string(value), 10);
         valueLabel->setPosition(to.x, to.y - 16);
         valueLabel->setVisible(false);
-        valueLabel->setGlobalZOrder(2);
+        valueLabel->setGlobalZOrder(kResultBirdsZ);
         field_->addChild(valueLabel, 1, kResultValueTag);
         valueLabel->runAction(
             engine::Sequence::create(engine::DelayTime::create(0.65f + 0.1f * n), engine::Show::create()));
@@ -389,10 +389,12 @@ void GameLayer::showMoveOn(engine::Node* panel) {
 
     auto* ranking = spriteButton("button_ranking.png", [this](engine::Ref*) {
         GameSound::playEffect(GameSound::kButton);
+        raiseResultBirds(false);
         openStageRanking();
     });
     auto* share = spriteButton("button_share.png", [this](engine::Ref*) {
         GameSound::playEffect(GameSound::kButton);
+        raiseResultBirds(false);
         viewShagePop();
     });
     auto* below = engine::Menu::create(ranking, share);

@@ -28,6 +28,7 @@ constexpr int kPopupZ = 40;
 constexpr int kOkItemTag = 3401;
 constexpr int kOkMenuTag = 3400;
 constexpr int kLevelUpEggs = 3;
+constexpr float kNewKindsSeconds = 2.5f;
 const engine::Color4B kRed(255, 0, 0, 255);
 
 const char* gachaRank(int level) {
@@ -94,13 +95,16 @@ void GameLayer::pauseBirdSprites(bool paused) {
     }
 }
 
+void GameLayer::raiseResultBirds(bool raised) {
+    float z = raised ? kResultBirdsZ : 0;
+    for (int tag : heldTags_)
+        if (Birds* b = bird(tag)) b->setGlobalZOrder(z);
+    for (engine::Node* child : field_->getChildren())
+        if (child->getTag() == kResultValueTag) child->setGlobalZOrder(z);
+}
+
 void GameLayer::nextFollowUp() {
-    if (followUps_.empty()) {
-        // The last popup closed: the caught birds go back to their drawing order.
-        for (int tag : heldTags_)
-            if (Birds* b = bird(tag)) b->setGlobalZOrder(0);
-        return;
-    }
+    if (followUps_.empty()) return;
     auto step = followUps_.front();
     followUps_.erase(followUps_.begin());
     step();
@@ -116,6 +120,7 @@ void GameLayer::showNewKinds(const std::vector<int>& kinds) {
     engine::Size visible = engine::Director::instance().getVisibleSize();
     panel->setPosition(visible.width / 2, visible.height - 130);
     panel->setScale(0.8f);
+    panel->setGlobalZOrder(kResultPopupZ);
     resultLayer_->addChild(panel, 20);
     engine::Size size = panel->getContentSize();
     auto* badge = frameSprite("mission_new.png");
@@ -131,6 +136,9 @@ void GameLayer::showNewKinds(const std::vector<int>& kinds) {
         picture->setPosition(size.width / 2 + (k < offsets.size() ? offsets[k] : 0), size.height / 2 - 10);
         panel->addChild(picture, 5);
     }
+    // It covers the stars of the panel: it goes once it has been seen.
+    panel->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kNewKindsSeconds), engine::RemoveSelf::create()));
 }
 
 void GameLayer::showClearPopup(const std::array<std::string, 4>& terms, bool lastStage) {
@@ -138,6 +146,7 @@ void GameLayer::showClearPopup(const std::array<std::string, 4>& terms, bool las
     GameSound::playEffect("one16.mp3");
     auto* panel = frameSprite("popupA.png");
     panel->setPosition(field_->getPosition());
+    panel->setGlobalZOrder(kResultPopupZ);
     resultLayer_->addChild(panel, kPopupZ);
     engine::Size size = panel->getContentSize();
     auto* stamp = frameSprite("stamp_clear.png");
@@ -165,6 +174,7 @@ void GameLayer::showClearPopup(const std::array<std::string, 4>& terms, bool las
 void GameLayer::showLevelUp(const LevelRise& rise) {
     pauseBirdSprites(true);
     auto* layer = ModalLayer::create();
+    layer->setGlobalZOrder(kResultPopupZ);
     addChild(layer, kLevelUpTag, kLevelUpTag);
     auto* panel = frameSprite("popupB.png");
     engine::Size visible = engine::Director::instance().getVisibleSize();

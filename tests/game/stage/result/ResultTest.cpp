@@ -189,6 +189,32 @@ TEST_F(ResultTest, TheStageClearsByItsTermsAndACleardStageIsNotTestedAgain) {
     EXPECT_FALSE(settings::clear_(1).get());
 }
 
+// The panel keeps showing the birds caught: they and their values stay above it once the popups over
+// it (the new kinds, the clear stamp) have gone.
+TEST_F(ResultTest, TheCaughtBirdsStayOnThePanelAfterItsPopups) {
+    openWith(flockOf(1, 1));
+    ASSERT_NE(stage, nullptr);
+    hold({1});
+    auto newKindsShown = [&] {
+        for (engine::Node* node : world.driver().findAll("1290/*/*"))
+            if (engine::testing::NodeInfo::of(node).text.value_or("") == "新種を捕獲しました！") return true;
+        return false;
+    };
+    settle(0.1);
+    ASSERT_TRUE(world.driver().advanceUntil(newKindsShown, 10));
+    EXPECT_TRUE(world.driver().advanceUntil([&] { return !newKindsShown(); }, 2.6));
+    ASSERT_TRUE(world.driver().advanceUntil([&] { return world.driver().find("1290/*/3400/3401"); }, 5));
+    EXPECT_TRUE(world.driver().tapNode("1290/*/3400/3401"));
+    world.driver().advance(1);
+    EXPECT_FALSE(world.driver().find("1290/*/3400/3401"));
+    Birds* caught = birdAt(stage, 1);
+    ASSERT_NE(caught, nullptr);
+    EXPECT_GT(caught->getGlobalZOrder(), 0);
+    auto panel = world.driver().info("1290/2100");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->worldBoundingBox.containsPoint(engine::testing::NodeInfo::of(caught).worldPosition));
+}
+
 TEST_F(ResultTest, StageThreeRegistersTheManyBirdsEvent) {
     openWith({{2, kAtFood}, {5, {170, 160}}}, 1, 1, 1, 3);
     ASSERT_NE(stage, nullptr);
