@@ -1,6 +1,7 @@
 // A new player's journey through the `birds` program and the real `birds-server`, both as separate
-// processes: the first visit (terms, nickname, registration, download, map, stage 1 of area 1), then a
-// return three hours later to see the birds moved on by the catch-up.
+// processes: the first visit (terms, nickname, registration, download, map, stage 1 of area 1 with food
+// and trap laid through the menus), then a return three hours later to see the birds moved on by the
+// catch-up and the trap pulled.
 //
 // usage: playthrough_driver GAME SERVER CONTENT_DIR SCENARIO_DIR
 // Exit status 0 when every step passed. The work folder (logs, screenshots, both databases) is removed
@@ -8,7 +9,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -192,48 +192,6 @@ bool play(const Paths& p, const Server& server, const std::string& scenario) {
     return true;
 }
 
-// The food and trap menus of the stage screen are not there yet: what a player would do with them
-// (put the stock trap and a food unit of sunflower seeds on stage 1 of area 1 when the first visit
-// began) is written into the game database directly.
-bool layFoodAndTrap(const Paths& p) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2((p.work + "data/Birds.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
-        SQLITE_OK) {
-        std::cerr << "cannot open the game database: " << sqlite3_errmsg(db) << "\n";
-        sqlite3_close(db);
-        return false;
-    }
-    const char* sql =
-        "BEGIN;"
-        "UPDATE item_data SET area_no = 1, stage_no = 1 WHERE no = (SELECT min(no) FROM item_data"
-        "  WHERE item_type = 1 AND area_no = 0 AND stage_no = 0);"
-        "INSERT INTO item_data (item_type, item_no, area_no, stage_no, add_minute_sum, isSpecial)"
-        "  VALUES (2, 1, 1, 1, 0, 0);"
-        "UPDATE stage_data SET"
-        "  trap_no = (SELECT item_no FROM item_data WHERE item_type = 1 AND area_no = 1 AND stage_no = 1),"
-        "  food_no = 1,"
-        "  trap_set_date = (SELECT min(arrival) FROM bird_data WHERE area_no = 1 AND stage_no = 1),"
-        "  food_set_date = (SELECT min(arrival) FROM bird_data WHERE area_no = 1 AND stage_no = 1)"
-        "  WHERE area_no = 1 AND stage_no = 1;"
-        "COMMIT;";
-    char* error = nullptr;
-    bool ok = sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK;
-    if (!ok) std::cerr << "cannot lay the food and trap: " << (error ? error : "?") << "\n";
-    sqlite3_free(error);
-    sqlite3_stmt* check = nullptr;
-    if (ok) {
-        ok = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM stage_data WHERE area_no = 1 AND stage_no = 1"
-                                " AND trap_no > 0 AND food_no = 1 AND food_set_date IS NOT NULL",
-                                -1, &check, nullptr) == SQLITE_OK &&
-             sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 1;
-        if (!ok) std::cerr << "the first visit left no stock trap, progress row or birds on stage 1\n";
-    }
-    sqlite3_finalize(check);
-    sqlite3_close(db);
-    return ok;
-}
-
 bool isPng(const std::string& path) {
     std::string head = readFile(path).substr(0, 8);
     return head == std::string("\x89PNG\r\n\x1a\n", 8);
@@ -262,8 +220,8 @@ bool journey(const Paths& p) {
         std::cerr << "the server did not report its address\n" << readFile(p.work + "server.err");
         return false;
     }
-    bool ok = play(p, server, "journey.scenario") && layFoodAndTrap(p) &&
-              play(p, server, "return.scenario") && checkScreenshots(p);
+    bool ok =
+        play(p, server, "journey.scenario") && play(p, server, "return.scenario") && checkScreenshots(p);
     std::optional<int> status = server.stop();
     if (!status || *status != 0) {
         std::cerr << "the server did not stop cleanly on SIGTERM: "
