@@ -142,9 +142,10 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
             if (player.stage()->trapNo() == 0) {
                 ASSERT_TRUE(player.layFoodAndTrap(plan.food)) << player.screen();
             }
-            if (!player.waitForEaters(plan.worthIt, 300)) {
+            if (!player.waitForEaters(plan.worthIt, 180)) {
                 // Too few of the right birds: leave the trap and let an hour pass on the map.
                 std::printf("1-%d: no pull\n", plan.stage);
+                std::fflush(stdout);
                 ASSERT_TRUE(driver_.tapNode("801/905"));
                 driver_.advanceUntil([&] { return player.onMap(); }, 5);
                 driver_.advance(1);
@@ -154,6 +155,7 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
             }
             ASSERT_TRUE(player.pullAndSettle(result)) << player.screen();
             std::printf("1-%d: caught %d for %d feathers\n", plan.stage, result.caught, result.feathers);
+            std::fflush(stdout);
             ++catches;
             ++trapsPerStage[plan.stage];
             // Held birds may still break free. A third catch of nothing would start the tree-fail lesson,
