@@ -48,13 +48,13 @@ std::vector<Plan> areaOne() {
          [](const Kinds& k) {
              int sum = 0;
              for (int kind : k) sum += valueOf(kind);
-             // Sixty feathers asked; one bird may still break free.
-             return sum >= 80;
+             return sum >= 60;
          }},
         {5, true, 0, nullptr},
         {6, false, 1, [](const Kinds& k) { return k.size() >= 3; }},
         {7, false, 3, [](const Kinds& k) { return k.size() >= 2 && !has(k, 4); }},
-        {8, false, 3,
+        // Millet: of the stage's birds only skylarks and buntings eat it.
+        {8, false, 2,
          [](const Kinds& k) {
              return k.size() >= 2 && std::all_of(k.begin(), k.end(), [](int b) { return b == 5; });
          }},
@@ -100,7 +100,7 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
     agreeToTerms();
     enterNickname("とりのすけ");
     ASSERT_TRUE(driver_.advanceUntil([&] { return player.onMap() || shownError(); }, 180));
-    ASSERT_FALSE(shownError());
+    ASSERT_FALSE(shownError()) << "error " << shownError()->code << " on " << driver_.mainLayerType();
     ASSERT_EQ(settings::step_no.get(), 1);
 
     // The first play by its pages and guides: area 1, stage 1, food 1 and trap 1, the mission popup,
@@ -132,17 +132,23 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
             ASSERT_TRUE(player.openGate(plan.stage)) << player.screen();
             ASSERT_TRUE(cleared(plan.stage)) << player.screen() << " feathers " << settings::silverCoin.get();
             player.shot("gate-1-" + std::to_string(plan.stage) + "-opened");
+            ASSERT_TRUE(player.balancesHold("after gate 1-" + std::to_string(plan.stage)));
             continue;
         }
         for (int visit = 0; !cleared(plan.stage); ++visit) {
-            ASSERT_LT(visit, 40) << "stage 1-" << plan.stage << " did not clear";
+            ASSERT_LT(visit, 60) << "stage 1-" << plan.stage << " did not clear";
             if (!player.onStage()) {
                 ASSERT_TRUE(player.enterStage(plan.stage)) << player.screen();
             }
             if (player.stage()->trapNo() == 0) {
                 ASSERT_TRUE(player.layFoodAndTrap(plan.food)) << player.screen();
             }
-            if (!player.waitForEaters(plan.worthIt, 180)) {
+            // After one catch of nothing the player waits for two birds in reach: both must get away for
+            // another.
+            auto careful = [&](const Kinds& inReach) {
+                return plan.worthIt(inReach) && (settings::failCount.get() == 0 || inReach.size() >= 2);
+            };
+            if (!player.waitForEaters(careful, 180)) {
                 // Too few of the right birds: leave the trap and let an hour pass on the map.
                 std::printf("1-%d: no pull\n", plan.stage);
                 std::fflush(stdout);
@@ -167,11 +173,16 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
             if (!firstResultShot) player.shot("03-first-result");
             firstResultShot = true;
             ASSERT_TRUE(player.balancesHold("after a result on 1-" + std::to_string(plan.stage)));
-            ASSERT_TRUE(player.backToMap()) << player.screen();
-            if (cleared(plan.stage)) {
-                player.play(5);
-                player.shot("stage-1-" + std::to_string(plan.stage) + "-cleared");
+            if (!cleared(plan.stage)) {
+                // Not yet: the same setting again, and more birds on this visit.
+                ASSERT_TRUE(player.stayWithSameTrap()) << player.screen();
+                ASSERT_TRUE(
+                    player.balancesHold("after laying the same trap on 1-" + std::to_string(plan.stage)));
+                continue;
             }
+            ASSERT_TRUE(player.backToMap()) << player.screen();
+            player.play(5);
+            player.shot("stage-1-" + std::to_string(plan.stage) + "-cleared");
             ASSERT_TRUE(player.balancesHold("on the map after 1-" + std::to_string(plan.stage)));
             player.passTime(3600);
         }

@@ -145,7 +145,8 @@ bool AreaPlayer::openGate(int stageNo) {
     readPages();
     // Met terms stamp the gate open by themselves; otherwise the feathers pay.
     d_.advance(1.5);
-    if (d_.find("995/2100/3500/3501")) {
+    auto pay = d_.info("995/2100/3500/3501");
+    if (pay && pay->enabled.value_or(false)) {
         int price = 0;
         for (engine::Node* node : d_.findAll("995/2100/3500/3501/*")) {
             NodeInfo info = NodeInfo::of(node);
@@ -260,6 +261,27 @@ bool AreaPlayer::backToMap() {
     d_.advance(1);
     readPages();
     return onMap();
+}
+
+bool AreaPlayer::stayWithSameTrap() {
+    if (!tapAndWait("1290/2100/2050/2", 0.8)) return false;
+    if (!tapAndWait("1290/2100/*/1", 0.6)) return false;
+    // Another food than the first asks first, with its price when none is in stock.
+    if (d_.find("1300")) {
+        int price = 0;
+        for (engine::Node* node : d_.findAll("1300/*/*")) {
+            NodeInfo info = NodeInfo::of(node);
+            if (info.text && info.text->size() > 2 && info.text->substr(info.text->size() - 2) == "pt")
+                price = std::atoi(info.text->c_str());
+        }
+        if (!tapAndWait("1300/*/*/2", 1.6)) return false;
+        ledger.feathers -= price;
+    }
+    d_.advance(0.6);
+    readPages();
+    if (shotsTaken_.insert("same-trap").second) shot("same-trap");
+    GameLayer* s = stage();
+    return s && s->trapNo() > 0 && s->foodNo() > 0 && !s->isTrapSprung() && !d_.find("1290");
 }
 
 void AreaPlayer::passTime(double seconds) {

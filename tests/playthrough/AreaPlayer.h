@@ -57,6 +57,8 @@ public:
     bool pullAndSettle(Catch& result);
     // The move-on popup's yes: back to the area view.
     bool backToMap();
+    // The move-on popup's "once", then the same setting again (paid when no unit is in stock).
+    bool stayWithSameTrap();
     // Moves the clock on by `seconds` (on the map only).
     void passTime(double seconds);
 
