@@ -180,6 +180,10 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
                     player.balancesHold("after laying the same trap on 1-" + std::to_string(plan.stage)));
                 continue;
             }
+            // The last stage's clear opens the next area from the map (which takes the flag in).
+            if (plan.stage == 11) {
+                EXPECT_TRUE(settings::clear_(1).get());
+            }
             ASSERT_TRUE(player.backToMap()) << player.screen();
             player.play(5);
             player.shot("stage-1-" + std::to_string(plan.stage) + "-cleared");
