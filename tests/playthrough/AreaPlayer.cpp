@@ -145,8 +145,10 @@ bool AreaPlayer::openGate(int stageNo) {
     readPages();
     // Met terms stamp the gate open by themselves; otherwise the feathers pay.
     d_.advance(1.5);
+    // A gate whose terms are met turns its menus off before it stamps itself open.
     auto pay = d_.info("995/2100/3500/3501");
-    if (pay && pay->enabled.value_or(false)) {
+    auto payMenu = d_.info("995/2100/3500");
+    if (pay && pay->enabled.value_or(false) && payMenu && payMenu->enabled.value_or(false)) {
         int price = 0;
         for (engine::Node* node : d_.findAll("995/2100/3500/3501/*")) {
             NodeInfo info = NodeInfo::of(node);
