@@ -30,7 +30,7 @@ GameService::GameService(const ServerConfig& config, Storage& storage, const Con
       now_(std::move(now)),
       stageRankings_(std::chrono::milliseconds(config.rankingCacheMs)) {}
 
-std::optional<GameService::Handler> GameService::handlerFor(const std::string& endpoint) {
+const std::map<std::string, GameService::Handler>& GameService::handlers() {
     static const std::map<std::string, Handler> kHandlers = {
         {"owners.php", &GameService::registerOwner},
         {"datadl.php", &GameService::downloadList},
@@ -44,9 +44,19 @@ std::optional<GameService::Handler> GameService::handlerFor(const std::string& e
         {"ranking.php", &GameService::weeklyPointRanking},
         {"ranking2.php", &GameService::weeklyShipmentRanking},
     };
-    auto it = kHandlers.find(endpoint);
-    if (it == kHandlers.end()) return std::nullopt;
+    return kHandlers;
+}
+
+std::optional<GameService::Handler> GameService::handlerFor(const std::string& endpoint) {
+    auto it = handlers().find(endpoint);
+    if (it == handlers().end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<std::string> GameService::endpointNames() {
+    std::vector<std::string> names{kPartnerListEndpoint};
+    for (const auto& [name, handler] : handlers()) names.push_back(name);
+    return names;
 }
 
 std::optional<GameService::Reply> GameService::answer(const std::string& endpoint,
@@ -54,7 +64,7 @@ std::optional<GameService::Reply> GameService::answer(const std::string& endpoin
     FormFields::Limits limits;
     limits.maxValueBytes = config_.maxFieldBytes;
     // The partner list belongs to the partner service, which has no maintenance switch of its own.
-    if (endpoint == "getlist.php") {
+    if (endpoint == kPartnerListEndpoint) {
         auto form = body.size() <= config_.maxBodyBytes ? FormFields::parse(body, limits) : std::nullopt;
         if (!form) return Reply{403, "forbidden"};
         return partnerList(*form);

@@ -2,8 +2,10 @@
 
 #include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/ContentCatalog.h"
 #include "server/DailyPicks.h"
@@ -30,9 +32,13 @@ public:
 
     // `endpoint` is the path without the leading '/', e.g. "owners.php". Unknown endpoints get nothing.
     std::optional<Reply> answer(const std::string& endpoint, const std::string& body) const;
+    // Every endpoint answer() knows.
+    static std::vector<std::string> endpointNames();
 
 private:
     using Handler = std::string (GameService::*)(const FormFields&, std::time_t) const;
+    static constexpr const char* kPartnerListEndpoint = "getlist.php";
+    static const std::map<std::string, Handler>& handlers();
     static std::optional<Handler> handlerFor(const std::string& endpoint);
 
     // The owner the request names under `ownerField`, when its key= matches the stored hash.

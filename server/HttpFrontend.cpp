@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -66,8 +67,14 @@ void raiseDescriptorLimit() {
 }  // namespace
 
 HttpFrontend::HttpFrontend(const ServerConfig& config, const GameService& service,
-                           const ContentCatalog& content, RateLimiter& limiter)
-    : config_(config), service_(service), content_(content), limiter_(limiter) {
+                           const ContentCatalog& content, RateLimiter& limiter, Metrics& metrics,
+                           const OperatorEndpoints& operatorEndpoints)
+    : config_(config),
+      service_(service),
+      content_(content),
+      limiter_(limiter),
+      metrics_(metrics),
+      operatorEndpoints_(operatorEndpoints) {
     settings_.limits.bodyBytes = std::max(kHardPayloadLimit, config_.maxBodyBytes);
     settings_.headerTimeoutSeconds = config_.headerTimeoutSeconds;
     settings_.readTimeoutSeconds = config_.readTimeoutSeconds;
@@ -129,13 +136,19 @@ void HttpFrontend::stop() {
 }
 
 bool HttpFrontend::blocks(const HttpRequest& request) const {
-    return request.method == "POST" && phpEndpoint(request.path);
+    // The health check asks the database.
+    return (request.method == "POST" && phpEndpoint(request.path)) ||
+           OperatorEndpoints::handles(request.path);
 }
 
 HttpResponse HttpFrontend::answer(const HttpRequest& request, const std::string& peer) {
+    const auto started = std::chrono::steady_clock::now();
     if (!limiter_.allow(peer)) {
-        // A refusal body would be stored as the file by the client, so content gets a plain 429.
-        HttpResponse refusal = withStatus(isContentPath(request.path) ? 429 : 200);
+        metrics_.refused(Metrics::Refusal::RateLimit);
+        // A refusal body would be stored as the file by the client, and would pass a health check that
+        // looks at the status only, so those get a plain 429.
+        bool plain = isContentPath(request.path) || OperatorEndpoints::handles(request.path);
+        HttpResponse refusal = withStatus(plain ? 429 : 200);
         if (refusal.status == 200) {
             refusal.body = GameService::kRefusal;
             refusal.contentType = "text/plain; charset=utf-8";
@@ -145,11 +158,29 @@ HttpResponse HttpFrontend::answer(const HttpRequest& request, const std::string&
         return refusal;
     }
     HttpResponse response = route(request);
+    count(request, response,
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     RequestLog::write(peer, request.method, request.path, response.status, response.bodyBytes());
     return response;
 }
 
+void HttpFrontend::count(const HttpRequest& request, const HttpResponse& response, double seconds) {
+    // Only names the server knows become labels, so a scanner's paths cannot grow the metrics.
+    std::string endpoint = "other";
+    auto php = phpEndpoint(request.path);
+    if (php && request.method == "POST" && response.status != 404) {
+        endpoint = *php;
+        if (response.body == GameService::kRefusal) metrics_.refused(Metrics::Refusal::Game);
+    } else if (isContentPath(request.path)) {
+        endpoint = "dl";
+    } else if (OperatorEndpoints::handles(request.path)) {
+        endpoint = OperatorEndpoints::name(request.path);
+    }
+    metrics_.observe(endpoint, seconds);
+}
+
 void HttpFrontend::refused(const HttpRequest& partial, const std::string& peer, int status) {
+    metrics_.refused(Metrics::Refusal::Framing);
     RequestLog::write(peer, partial.method.empty() ? "-" : partial.method,
                       partial.path.empty() ? "-" : partial.path, status, 0, "refused");
 }
@@ -174,6 +205,7 @@ HttpResponse HttpFrontend::route(const HttpRequest& request) const {
     }
     if (isContentPath(request.path) && (get || request.method == "POST"))
         return serveFile(request.path.substr(4));
+    if (OperatorEndpoints::handles(request.path)) return operatorEndpoints_.answer(request);
     return withStatus(404);
 }
 

@@ -11,6 +11,8 @@
 #include "server/EventLoop.h"
 #include "server/GameService.h"
 #include "server/HttpHandler.h"
+#include "server/Metrics.h"
+#include "server/OperatorEndpoints.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
 #include "server/UniqueFd.h"
@@ -21,7 +23,7 @@
 class HttpFrontend : public HttpHandler {
 public:
     HttpFrontend(const ServerConfig& config, const GameService& service, const ContentCatalog& content,
-                 RateLimiter& limiter);
+                 RateLimiter& limiter, Metrics& metrics, const OperatorEndpoints& operatorEndpoints);
 
     // The bound port (a free one when `port` is 0), or -1.
     int bind(const std::string& host, int port);
@@ -37,11 +39,14 @@ public:
 private:
     HttpResponse route(const HttpRequest& request) const;
     HttpResponse serveFile(const std::string& rest) const;
+    void count(const HttpRequest& request, const HttpResponse& response, double seconds);
 
     const ServerConfig& config_;
     const GameService& service_;
     const ContentCatalog& content_;
     RateLimiter& limiter_;
+    Metrics& metrics_;
+    const OperatorEndpoints& operatorEndpoints_;
     ConnectionSettings settings_;
     UniqueFd listen_;
     std::atomic<int> open_{0};

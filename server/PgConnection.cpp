@@ -1,5 +1,7 @@
 #include "server/PgConnection.h"
 
+#include "server/StorageErrors.h"
+
 PgConnection::PgConnection(std::string uri, const Statements& statements)
     : uri_(std::move(uri)), statements_(statements) {}
 
@@ -12,8 +14,8 @@ bool PgConnection::ready() {
     if (conn_) PQfinish(conn_);
     prepared_ = false;
     conn_ = PQconnectdb(uri_.c_str());
-    if (PQstatus(conn_) != CONNECTION_OK) return false;
-    prepared_ = prepareAll();
+    prepared_ = PQstatus(conn_) == CONNECTION_OK && prepareAll();
+    if (!prepared_) StorageErrors::count();
     return prepared_;
 }
 
@@ -32,20 +34,40 @@ PgConnection::Result PgConnection::run(const std::string& name, const std::vecto
     for (const auto& p : params) values.push_back(p.c_str());
     Result r(PQexecPrepared(conn_, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
                             nullptr, 0));
-    if (!r) return nullptr;
-    ExecStatusType status = PQresultStatus(r.get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) return nullptr;
+    ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        StorageErrors::count();
+        return nullptr;
+    }
     return r;
 }
 
 bool PgConnection::exec(const std::string& sql) {
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return false;
+    Result r(conn_ && PQstatus(conn_) == CONNECTION_OK ? PQexec(conn_, sql.c_str()) : nullptr);
+    ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return true;
+    StorageErrors::count();
+    return false;
+}
+
+PgConnection::Result PgConnection::select(const std::string& sql) {
+    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return nullptr;
     Result r(PQexec(conn_, sql.c_str()));
-    if (!r) return false;
-    ExecStatusType status = PQresultStatus(r.get());
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK || PQntuples(r.get()) == 0) return nullptr;
+    return r;
 }
 
 std::string PgConnection::lastError() const {
     return conn_ ? PQerrorMessage(conn_) : "no connection";
+}
+
+std::string PgConnection::hexBytes(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
 }

@@ -30,7 +30,12 @@ public:
     Result run(const std::string& name, const std::vector<std::string>& params);
     // Runs plain SQL without parameters (transaction control, schema).
     bool exec(const std::string& sql);
+    // Runs a plain query without parameters; nothing unless it returned at least one row.
+    Result select(const std::string& sql);
     std::string lastError() const;
+
+    // Bytes as a text parameter, for decode($n, 'hex') into a BYTEA column.
+    static std::string hexBytes(const std::string& bytes);
 
 private:
     bool prepareAll();

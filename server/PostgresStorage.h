@@ -13,8 +13,11 @@
 // statement or one short transaction, so concurrent processes need no lock of their own.
 class PostgresStorage : public Storage {
 public:
-    // Nothing when the database cannot be reached or its tables cannot be made.
+    // Brings the tables up to the newest schema first. Nothing when the database cannot be reached or
+    // migrated, or its schema is newer than this server knows.
     static std::unique_ptr<PostgresStorage> open(const std::string& uri, int poolSize, std::string& error);
+    // The schema version open() leaves a database at.
+    static int schemaVersion();
 
     std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
                                    const std::string& keyHash, std::time_t now) override;
@@ -25,6 +28,8 @@ public:
     std::vector<RankRow> stageRanking(int area, int stage, int limit) override;
     std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) override;
     std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) override;
+    bool reachable() override;
+    Load load() override;
 
 private:
     class Lease;
@@ -37,4 +42,5 @@ private:
     std::condition_variable freed_;
     std::vector<std::unique_ptr<PgConnection>> connections_;
     std::vector<PgConnection*> idle_;
+    int waiting_ = 0;
 };

@@ -59,7 +59,7 @@ const IntSetting kInts[] = {
     {"db_pool_size", 1, 1024},
 };
 // The settings that are not plain integers.
-const char* const kOtherKeys[] = {"partner_key", "partner_app", "event_policy"};
+const char* const kOtherKeys[] = {"partner_key", "partner_app", "event_policy", "synchronous"};
 
 }  // namespace
 
@@ -151,6 +151,14 @@ bool ServerConfig::apply(const std::string& key, const std::string& value, std::
             return false;
         }
         eventEnabled = value == "daily";
+        return true;
+    }
+    if (key == "synchronous") {
+        if (value != "NORMAL" && value != "FULL") {
+            error = "synchronous must be NORMAL or FULL";
+            return false;
+        }
+        synchronousFull = value == "FULL";
         return true;
     }
     error = "unknown setting " + key;

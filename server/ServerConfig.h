@@ -40,6 +40,7 @@ struct ServerConfig {
     int maxConnections = 4096;       // max_connections: more are closed at once
     int listenBacklog = 1024;        // listen_backlog (the system may cap it)
     int dbPoolSize = 16;             // db_pool_size: PostgreSQL connections of this process
+    bool synchronousFull = false;    // synchronous = NORMAL|FULL: SQLite commits survive power loss too
 
     // Returns nothing and fills `error` when the file cannot be read or holds a bad line.
     static std::optional<ServerConfig> load(const std::string& path, std::string& error);

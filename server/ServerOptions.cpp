@@ -16,7 +16,12 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::st
             options.version = true;
             continue;
         }
-        if (arg != "--listen" && arg != "--db" && arg != "--content" && arg != "--config") {
+        if (arg == "--migrate") {
+            options.migrate = true;
+            continue;
+        }
+        if (arg != "--listen" && arg != "--db" && arg != "--content" && arg != "--config" &&
+            arg != "--backup" && arg != "--copy-to") {
             error = "unknown argument " + arg;
             return std::nullopt;
         }
@@ -46,11 +51,30 @@ std::optional<ServerOptions> ServerOptions::parse(int argc, char** argv, std::st
             }
             options.dbPath = value.substr(7);
             options.dbUri.clear();
+        } else if (arg == "--backup") {
+            options.backupPath = value;
+        } else if (arg == "--copy-to") {
+            if (value.rfind("postgresql://", 0) != 0 && value.rfind("postgres://", 0) != 0) {
+                error = "--copy-to wants postgresql://USER@HOST:PORT/DB";
+                return std::nullopt;
+            }
+            options.copyToUri = value;
         } else if (arg == "--content") {
             options.contentDir = value;
         } else {
             options.configPath = value;
         }
+    }
+    int tasks = (options.migrate ? 1 : 0) + (options.backupPath.empty() ? 0 : 1) +
+                (options.copyToUri.empty() ? 0 : 1);
+    if (tasks > 1) {
+        error = "--migrate, --backup and --copy-to each run alone";
+        return std::nullopt;
+    }
+    if ((!options.backupPath.empty() || !options.copyToUri.empty()) && !options.dbUri.empty()) {
+        error =
+            "--backup and --copy-to read a SQLite database (--db sqlite:PATH); for PostgreSQL use pg_dump";
+        return std::nullopt;
     }
     return options;
 }
@@ -64,7 +88,7 @@ std::string ServerOptions::defaultContentDir(const std::string& exeDir) {
 
 const char* ServerOptions::usage() {
     return "usage: birds-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--content DIR]\n"
-           "                    [--config FILE]\n"
+           "                    [--config FILE] [--migrate | --backup FILE | --copy-to postgresql://...]\n"
            "                    [--version] [--help]\n"
            "\n"
            "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8080); port 0 picks a free port.\n"
@@ -88,12 +112,21 @@ const char* ServerOptions::usage() {
            "      stage_ranking_limit (100)  weekly_ranking_limit (500)  ranking_cache_ms (1000)\n"
            "      threads (64)  keep_alive_seconds (5)  read_timeout_seconds (5)\n"
            "      header_timeout_seconds (5)  shutdown_grace_seconds (10)  max_connections (4096)\n"
-           "      listen_backlog (1024)\n"
+           "      listen_backlog (1024)  db_pool_size (16)  synchronous (NORMAL|FULL, SQLite only)\n"
+           "  --migrate           bring the database schema up to the newest version this server knows,\n"
+           "                      print \"schema version N\" and exit. A plain start migrates too; a\n"
+           "                      database newer than the server is refused either way\n"
+           "  --backup FILE       copy the SQLite database to FILE and exit; safe while a server serves it\n"
+           "                      (one consistent moment; FILE appears whole or not at all)\n"
+           "  --copy-to postgresql://USER@HOST:PORT/DB\n"
+           "                      copy every owner, record and weekly state of the SQLite database into an\n"
+           "                      empty PostgreSQL database and exit (see docs/operating.md)\n"
            "  --version           the version\n"
            "  --help              this text\n"
            "\n"
-           "Exit status: 0 stopped by SIGTERM or SIGINT, 1 cannot start (database, content, address),\n"
-           "2 bad usage or settings, 3 the port is taken by another program.\n"
+           "Exit status: 0 stopped by SIGTERM or SIGINT (or --migrate, --backup, --copy-to done), 1 cannot\n"
+           "start (database, content, address) or the task failed, 2 bad usage or settings, 3 the port is\n"
+           "taken by another program.\n"
            "\n"
            "Game days start at 00:00 and weeks on Monday 00:00 Japan time (UTC+9); the server time answer\n"
            "is UTC. Every request naming an owner must carry key=<the 32 hex digits sent at registration>.\n"

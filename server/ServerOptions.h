@@ -11,6 +11,9 @@ struct ServerOptions {
     std::string dbUri;       // a postgresql:// address; when set, dbPath is not used
     std::string contentDir;  // empty: defaultContentDir()
     std::string configPath;  // empty: built-in defaults
+    bool migrate = false;    // --migrate: bring the database schema up to date and exit
+    std::string backupPath;  // --backup FILE: copy the SQLite database there and exit
+    std::string copyToUri;   // --copy-to postgresql://...: copy the SQLite database there and exit
     bool help = false;
     bool version = false;
 

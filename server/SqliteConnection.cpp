@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path) {
+#include "server/StorageErrors.h"
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path, SqliteSync sync) {
     // Memory statistics take one process-wide mutex on every allocation, which serialises all readers.
     static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK || true;
     (void)configured;
@@ -16,9 +18,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     sqlite3_busy_timeout(db, 5000);
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
     // WAL lets readers run beside the one writer; NORMAL sync keeps commits durable across a crash of
-    // the process, losing at most the last commits on power loss.
-    if (!connection->exec("PRAGMA journal_mode=WAL") || !connection->exec("PRAGMA synchronous=NORMAL"))
-        return nullptr;
+    // the process, losing at most the last commits on power loss; FULL syncs the log at every commit.
+    const char* syncPragma =
+        sync == SqliteSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if (!connection->exec("PRAGMA journal_mode=WAL") || !connection->exec(syncPragma)) return nullptr;
     // Checkpoints (which sync the disk) run on their own thread, see SqliteStorage; this is only the
     // backstop should that thread fall behind.
     connection->exec("PRAGMA wal_autocheckpoint=20000");
@@ -41,6 +44,7 @@ SqliteStatement& SqliteConnection::statement(const char* sql) {
 bool SqliteConnection::exec(const char* sql) {
     char* message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        StorageErrors::count();
         std::fprintf(stderr, "sqlite exec failed: %s\n", message ? message : "");
         sqlite3_free(message);
         return false;

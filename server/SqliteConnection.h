@@ -8,10 +8,14 @@
 
 #include "server/SqliteStatement.h"
 
+// How a commit reaches the disk: Normal survives a crash of the process, Full also a loss of power.
+enum class SqliteSync { Normal, Full };
+
 // One database connection with its prepared statements kept for reuse. Used by one thread at a time.
 class SqliteConnection {
 public:
-    static std::unique_ptr<SqliteConnection> open(const std::string& path);
+    static std::unique_ptr<SqliteConnection> open(const std::string& path,
+                                                  SqliteSync sync = SqliteSync::Normal);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

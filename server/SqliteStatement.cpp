@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "server/StorageErrors.h"
+
 SqliteStatement::SqliteStatement(sqlite3* db, const char* sql) : db_(db) {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        StorageErrors::count();
         std::fprintf(stderr, "sqlite prepare failed: %s\n", sqlite3_errmsg(db));
         stmt_ = nullptr;
     }
@@ -32,8 +35,10 @@ SqliteStatement& SqliteStatement::bind(int index, const std::string& value) {
 
 bool SqliteStatement::step() {
     lastCode_ = sqlite3_step(stmt_);
-    if (lastCode_ != SQLITE_ROW && lastCode_ != SQLITE_DONE)
+    if (lastCode_ != SQLITE_ROW && lastCode_ != SQLITE_DONE) {
+        StorageErrors::count();
         std::fprintf(stderr, "sqlite step failed: %s\n", sqlite3_errmsg(db_));
+    }
     return lastCode_ == SQLITE_ROW;
 }
 

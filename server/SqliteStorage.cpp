@@ -2,30 +2,40 @@
 
 #include <cstdio>
 
+#include "server/SchemaMigrations.h"
+
 namespace {
 
 // The per-owner tables are keyed by their primary key alone (WITHOUT ROWID): one b-tree fewer for every
-// upload to rewrite.
-const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS owners (owner_no INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT NOT NULL,"
-    " uuid TEXT NOT NULL, key_hash TEXT NOT NULL, created BIGINT NOT NULL, last_seen BIGINT NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS owners_device ON owners (uuid, key_hash)",
-    "CREATE TABLE IF NOT EXISTS records (record_no INTEGER PRIMARY KEY, owner_no INTEGER NOT NULL,"
-    " area_no INTEGER NOT NULL, stage_no INTEGER NOT NULL, point BIGINT NOT NULL, shipment BIGINT NOT NULL,"
-    " point_record BIGINT NOT NULL, shipment_record BIGINT NOT NULL, status_info INTEGER NOT NULL,"
-    " created BIGINT NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS stage_bests (owner_no INTEGER NOT NULL, area_no INTEGER NOT NULL,"
-    " stage_no INTEGER NOT NULL, best_point BIGINT NOT NULL, best_shipment BIGINT NOT NULL,"
-    " fail_count INTEGER NOT NULL, PRIMARY KEY (owner_no, area_no, stage_no)) WITHOUT ROWID",
-    "CREATE INDEX IF NOT EXISTS stage_bests_rank ON stage_bests (area_no, stage_no, best_point DESC,"
-    " owner_no)",
-    "CREATE TABLE IF NOT EXISTS weekly_totals (week INTEGER NOT NULL, owner_no INTEGER NOT NULL,"
-    " sum_point BIGINT NOT NULL, sum_shipment BIGINT NOT NULL, PRIMARY KEY (week, owner_no)) WITHOUT ROWID",
-    "CREATE INDEX IF NOT EXISTS weekly_totals_point ON weekly_totals (week, sum_point DESC, owner_no)",
-    "CREATE INDEX IF NOT EXISTS weekly_totals_shipment ON weekly_totals (week, sum_shipment DESC, owner_no)",
-    "CREATE TABLE IF NOT EXISTS weekly_results (week INTEGER NOT NULL, owner_no INTEGER NOT NULL,"
-    " point_rank INTEGER NOT NULL, shipment_rank INTEGER NOT NULL, delivered INTEGER NOT NULL,"
-    " PRIMARY KEY (week, owner_no))",
+// upload to rewrite. Version 1 is the layout databases had before versions were kept, so it only makes
+// what is missing.
+const std::vector<Migration> kMigrations = {
+    {1,
+     "CREATE TABLE IF NOT EXISTS owners (owner_no INTEGER PRIMARY KEY AUTOINCREMENT, nickname TEXT NOT NULL,"
+     " uuid TEXT NOT NULL, key_hash TEXT NOT NULL, created BIGINT NOT NULL, last_seen BIGINT NOT NULL);"
+     "CREATE INDEX IF NOT EXISTS owners_device ON owners (uuid, key_hash);"
+     "CREATE TABLE IF NOT EXISTS records (record_no INTEGER PRIMARY KEY, owner_no INTEGER NOT NULL,"
+     " area_no INTEGER NOT NULL, stage_no INTEGER NOT NULL, point BIGINT NOT NULL, shipment BIGINT NOT NULL,"
+     " point_record BIGINT NOT NULL, shipment_record BIGINT NOT NULL, status_info INTEGER NOT NULL,"
+     " created BIGINT NOT NULL);"
+     "CREATE TABLE IF NOT EXISTS stage_bests (owner_no INTEGER NOT NULL, area_no INTEGER NOT NULL,"
+     " stage_no INTEGER NOT NULL, best_point BIGINT NOT NULL, best_shipment BIGINT NOT NULL,"
+     " fail_count INTEGER NOT NULL, PRIMARY KEY (owner_no, area_no, stage_no)) WITHOUT ROWID;"
+     "CREATE INDEX IF NOT EXISTS stage_bests_rank ON stage_bests (area_no, stage_no, best_point DESC,"
+     " owner_no);"
+     "CREATE TABLE IF NOT EXISTS weekly_totals (week INTEGER NOT NULL, owner_no INTEGER NOT NULL,"
+     " sum_point BIGINT NOT NULL, sum_shipment BIGINT NOT NULL, PRIMARY KEY (week, owner_no)) WITHOUT ROWID;"
+     "CREATE INDEX IF NOT EXISTS weekly_totals_point ON weekly_totals (week, sum_point DESC, owner_no);"
+     "CREATE INDEX IF NOT EXISTS weekly_totals_shipment ON weekly_totals (week, sum_shipment DESC, owner_no);"
+     "CREATE TABLE IF NOT EXISTS weekly_results (week INTEGER NOT NULL, owner_no INTEGER NOT NULL,"
+     " point_rank INTEGER NOT NULL, shipment_rank INTEGER NOT NULL, delivered INTEGER NOT NULL,"
+     " PRIMARY KEY (week, owner_no))"},
+    // The log carries the week each catch counted for, and a mark up to which the stage bests and
+    // weekly totals hold it; what is there already is counted in them.
+    {2,
+     "ALTER TABLE records ADD COLUMN week INTEGER;"
+     "CREATE TABLE catch_fold (folded_record_no INTEGER NOT NULL);"
+     "INSERT INTO catch_fold SELECT COALESCE(MAX(record_no), 0) FROM records"},
 };
 
 // Frequent small checkpoints keep the log short, so its file is rewritten in place instead of growing.
@@ -52,6 +62,35 @@ private:
     bool open_;
 };
 
+// One write transaction, so two servers starting on one file cannot both migrate it.
+bool migrate(SqliteConnection& c, std::string& error) {
+    Transaction tx(c);
+    if (!tx.began() || !c.exec(SchemaMigrations::kVersionTable)) {
+        error = "the database cannot be written";
+        return false;
+    }
+    auto& read = c.statement(SchemaMigrations::kReadVersion);
+    int current = read.step() ? static_cast<int>(read.integer(0)) : 0;
+    read.reset();
+    auto todo = SchemaMigrations::pending(current, kMigrations, error);
+    if (!todo) return false;
+    if (todo->empty()) return true;
+    for (const Migration* m : *todo) {
+        if (!c.exec(m->sql)) {
+            error = "migration to schema version " + std::to_string(m->version) + " failed";
+            return false;
+        }
+    }
+    auto& clear = c.statement("DELETE FROM schema_version");
+    auto& store = c.statement("INSERT INTO schema_version (version) VALUES (?)");
+    store.bind(1, int64_t{SchemaMigrations::latest(kMigrations)});
+    if (!clear.run() || !store.run() || !tx.commit()) {
+        error = "the schema version cannot be stored";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Hands a pooled read connection back when the read is over.
@@ -69,19 +108,32 @@ private:
     std::unique_ptr<SqliteConnection> c_;
 };
 
-std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path) {
-    auto writer = SqliteConnection::open(path);
-    if (!writer) return nullptr;
+std::unique_ptr<SqliteStorage> SqliteStorage::open(const std::string& path, SqliteSync sync,
+                                                   std::string& error) {
+    auto writer = SqliteConnection::open(path, sync);
+    if (!writer) {
+        error = "cannot open the database " + path;
+        return nullptr;
+    }
     // Uploads touch index pages all over the file; keeping them in the writer's own cache saves a read
     // from the log or the file for nearly every statement.
     writer->exec("PRAGMA cache_size=-262144");
-    for (const char* sql : kSchema)
-        if (!writer->exec(sql)) return nullptr;
-    return std::unique_ptr<SqliteStorage>(new SqliteStorage(path, std::move(writer)));
+    if (!migrate(*writer, error)) return nullptr;
+    std::unique_ptr<SqliteStorage> storage(new SqliteStorage(path, sync, std::move(writer)));
+    // Catches a crash left unfolded go into the tables now, so they are whole for whoever reads them.
+    if (!storage->foldNow()) {
+        error = "cannot bring the stage bests and weekly totals up to the catch log";
+        return nullptr;
+    }
+    return storage;
 }
 
-SqliteStorage::SqliteStorage(std::string path, std::unique_ptr<SqliteConnection> writer)
-    : path_(std::move(path)), writer_(std::move(writer)) {
+int SqliteStorage::schemaVersion() {
+    return SchemaMigrations::latest(kMigrations);
+}
+
+SqliteStorage::SqliteStorage(std::string path, SqliteSync sync, std::unique_ptr<SqliteConnection> writer)
+    : path_(std::move(path)), sync_(sync), writer_(std::move(writer)) {
     checkpointer_ = std::thread([this] { checkpointLoop(); });
     catchWriter_ = std::thread([this] { catchWriterLoop(); });
 }
@@ -93,6 +145,8 @@ SqliteStorage::~SqliteStorage() {
     }
     queueFilled_.notify_all();
     catchWriter_.join();
+    // A clean stop leaves the tables whole.
+    foldNow();
     {
         std::lock_guard<std::mutex> lock(checkpointMutex_);
         stopping_ = true;
@@ -102,7 +156,7 @@ SqliteStorage::~SqliteStorage() {
 }
 
 void SqliteStorage::checkpointLoop() {
-    auto connection = SqliteConnection::open(path_);
+    auto connection = SqliteConnection::open(path_, sync_);
     std::unique_lock<std::mutex> lock(checkpointMutex_);
     while (!stopping_) {
         checkpointWake_.wait_for(lock, kCheckpointInterval);
@@ -113,18 +167,47 @@ void SqliteStorage::checkpointLoop() {
 std::unique_ptr<SqliteConnection> SqliteStorage::acquireReader() {
     {
         std::lock_guard<std::mutex> lock(readersMutex_);
+        ++readersOut_;
         if (!idleReaders_.empty()) {
             auto c = std::move(idleReaders_.back());
             idleReaders_.pop_back();
             return c;
         }
     }
-    return SqliteConnection::open(path_);
+    auto opened = SqliteConnection::open(path_, sync_);
+    if (!opened) {
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        --readersOut_;
+    }
+    return opened;
 }
 
 void SqliteStorage::releaseReader(std::unique_ptr<SqliteConnection> connection) {
     std::lock_guard<std::mutex> lock(readersMutex_);
+    --readersOut_;
     idleReaders_.push_back(std::move(connection));
+}
+
+bool SqliteStorage::reachable() {
+    Reader reader(*this);
+    if (!reader) return false;
+    auto& probe = reader->statement("SELECT COUNT(*) FROM schema_version");
+    bool answered = probe.step();
+    probe.reset();
+    return answered;
+}
+
+Storage::Load SqliteStorage::load() {
+    Load now;
+    {
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        // The writer is always open; readers are opened as they are needed.
+        now.connectionsOpen = 1 + readersOut_ + static_cast<int>(idleReaders_.size());
+        now.connectionsInUse = readersOut_;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    now.waiting = static_cast<int>(queue_.size());
+    return now;
 }
 
 std::optional<int> SqliteStorage::createOwner(const std::string& nickname, const std::string& uuid,
@@ -209,99 +292,82 @@ void SqliteStorage::catchWriterLoop() {
 
 void SqliteStorage::commitCatches(std::vector<PendingCatch*>& batch) {
     std::lock_guard<std::mutex> lock(writerMutex_);
+    auto sums = fold_.lock();
+    auto failAll = [&] {
+        for (PendingCatch* p : batch) p->failCount.reset();
+        fold_.forget();
+    };
     Transaction tx(*writer_);
     if (!tx.began()) return;
+    if (!fold_.sync(*writer_)) return failAll();
     for (PendingCatch* p : batch) {
         // A savepoint per upload: one that fails leaves nothing behind and does not sink the others.
-        if (!writer_->statement("SAVEPOINT upload").run()) return;
-        p->failCount = writeCatch(*p);
+        if (!writer_->statement("SAVEPOINT upload").run()) return failAll();
+        p->failCount = fold_.logCatch(*writer_, p->ownerNo, *p->record, p->week, p->now);
         if (!p->failCount) writer_->statement("ROLLBACK TO upload").run();
-        if (!writer_->statement("RELEASE upload").run()) {
-            for (PendingCatch* q : batch) q->failCount.reset();
-            return;
-        }
+        if (!writer_->statement("RELEASE upload").run()) return failAll();
     }
-    if (!tx.commit())
-        for (PendingCatch* p : batch) p->failCount.reset();
+    bool folding = fold_.due();
+    if (folding) {
+        // A fold that fails is tried again with the next batch; the uploads stand.
+        writer_->statement("SAVEPOINT fold").run();
+        folding = fold_.fold(*writer_);
+        if (!folding) writer_->statement("ROLLBACK TO fold").run();
+        writer_->statement("RELEASE fold").run();
+    }
+    if (!tx.commit()) return failAll();
+    if (folding) fold_.folded();
 }
 
-std::optional<int> SqliteStorage::writeCatch(const PendingCatch& p) {
-    const CatchRecord& r = *p.record;
-    const int64_t owner = p.ownerNo;
-    const int64_t failed = r.shipment == 0 ? 1 : 0;
-    auto& log = writer_->statement(
-        "INSERT INTO records (owner_no, area_no, stage_no, point, shipment, point_record, shipment_record,"
-        " status_info, created) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    log.bind(1, owner).bind(2, int64_t{r.area}).bind(3, int64_t{r.stage}).bind(4, r.point);
-    log.bind(5, r.shipment).bind(6, r.pointRecord).bind(7, r.shipmentRecord);
-    log.bind(8, int64_t{r.statusInfo}).bind(9, int64_t{p.now});
-    if (!log.run()) return std::nullopt;
-
-    // A catch resets the run of failures; a failed catch extends it.
-    auto& best = writer_->statement(
-        "INSERT INTO stage_bests (owner_no, area_no, stage_no, best_point, best_shipment, fail_count)"
-        " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (owner_no, area_no, stage_no) DO UPDATE SET"
-        " best_point = CASE WHEN excluded.best_point > stage_bests.best_point"
-        "   THEN excluded.best_point ELSE stage_bests.best_point END,"
-        " best_shipment = CASE WHEN excluded.best_shipment > stage_bests.best_shipment"
-        "   THEN excluded.best_shipment ELSE stage_bests.best_shipment END,"
-        " fail_count = CASE WHEN excluded.fail_count = 1 THEN stage_bests.fail_count + 1 ELSE 0 END"
-        " RETURNING fail_count");
-    best.bind(1, owner).bind(2, int64_t{r.area}).bind(3, int64_t{r.stage}).bind(4, r.pointRecord);
-    best.bind(5, r.shipmentRecord).bind(6, failed);
-    if (!best.step()) return std::nullopt;
-    int64_t failCount = best.integer(0);
-    if (!best.run()) return std::nullopt;
-
-    auto& weekly = writer_->statement(
-        "INSERT INTO weekly_totals (week, owner_no, sum_point, sum_shipment) VALUES (?, ?, ?, ?)"
-        " ON CONFLICT (week, owner_no) DO UPDATE SET sum_point = weekly_totals.sum_point + "
-        "excluded.sum_point,"
-        " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment");
-    weekly.bind(1, int64_t{p.week}).bind(2, owner).bind(3, r.point).bind(4, r.shipment);
-    if (!weekly.run()) return std::nullopt;
-    return static_cast<int>(failCount);
-}
-
-std::vector<Storage::RankRow> SqliteStorage::rankRows(SqliteStatement& statement) {
-    std::vector<RankRow> rows;
-    while (statement.step())
-        rows.push_back({statement.integer(0), static_cast<int>(statement.integer(1)), statement.text(2)});
-    statement.reset();
-    return rows;
+bool SqliteStorage::foldNow() {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    auto sums = fold_.lock();
+    Transaction tx(*writer_);
+    bool done = tx.began() && fold_.sync(*writer_) && fold_.fold(*writer_) && tx.commit();
+    if (done)
+        fold_.folded();
+    else
+        fold_.forget();
+    return done;
 }
 
 std::vector<Storage::RankRow> SqliteStorage::stageRanking(int area, int stage, int limit) {
-    Reader reader(*this);
-    if (!reader) return {};
-    auto& select = reader->statement(
-        "SELECT b.best_point, b.owner_no, o.nickname FROM stage_bests b JOIN owners o ON o.owner_no = "
-        "b.owner_no"
-        " WHERE b.area_no = ? AND b.stage_no = ? ORDER BY b.best_point DESC, b.owner_no LIMIT ?");
-    select.bind(1, int64_t{area}).bind(2, int64_t{stage}).bind(3, int64_t{limit});
-    return rankRows(select);
+    return readRanking([&](SqliteConnection& c) { return fold_.stageRanking(c, area, stage, limit); });
 }
 
 std::vector<Storage::RankRow> SqliteStorage::weeklyRanking(long week, WeeklyList list, int limit) {
+    return readRanking([&](SqliteConnection& c) { return fold_.weeklyRanking(c, week, list, limit); });
+}
+
+std::vector<Storage::RankRow> SqliteStorage::readRanking(
+    const std::function<std::vector<RankRow>(SqliteConnection&)>& read) {
     Reader reader(*this);
     if (!reader) return {};
-    auto& select = reader->statement(
-        list == WeeklyList::Points
-            ? "SELECT w.sum_point, w.owner_no, o.nickname FROM weekly_totals w JOIN owners o"
-              " ON o.owner_no = w.owner_no WHERE w.week = ? ORDER BY w.sum_point DESC, w.owner_no LIMIT ?"
-            : "SELECT w.sum_shipment, w.owner_no, o.nickname FROM weekly_totals w JOIN owners o"
-              " ON o.owner_no = w.owner_no WHERE w.week = ? ORDER BY w.sum_shipment DESC, w.owner_no LIMIT "
-              "?");
-    select.bind(1, int64_t{week}).bind(2, int64_t{limit});
-    return rankRows(select);
+    SqliteConnection& c = *reader.operator->();
+    // One read transaction: the sums are brought up to the very log the tables are read from.
+    auto sums = fold_.lock();
+    if (!c.exec("BEGIN")) return {};
+    std::vector<RankRow> rows;
+    if (fold_.sync(c))
+        rows = read(c);
+    else
+        fold_.forget();
+    c.exec("COMMIT");
+    return rows;
 }
 
 std::optional<Storage::WeeklyPlaces> SqliteStorage::takeWeeklyPlaces(int ownerNo, long week,
                                                                      std::time_t now) {
     const int64_t owner = ownerNo;
     std::lock_guard<std::mutex> lock(writerMutex_);
+    auto sums = fold_.lock();
     Transaction tx(*writer_);
     if (!tx.began()) return std::nullopt;
+    // The places count every catch of the week, folded or not.
+    if (!fold_.sync(*writer_) || !fold_.fold(*writer_)) {
+        fold_.forget();
+        return std::nullopt;
+    }
     auto& taken = writer_->statement("SELECT delivered FROM weekly_results WHERE week = ? AND owner_no = ?");
     taken.bind(1, int64_t{week}).bind(2, owner);
     bool already = taken.step();
@@ -338,6 +404,10 @@ std::optional<Storage::WeeklyPlaces> SqliteStorage::takeWeeklyPlaces(int ownerNo
     if (!store.run()) return std::nullopt;
     auto& seen = writer_->statement("UPDATE owners SET last_seen = ? WHERE owner_no = ?");
     seen.bind(1, int64_t{now}).bind(2, owner);
-    if (!seen.run() || !tx.commit()) return std::nullopt;
+    if (!seen.run() || !tx.commit()) {
+        fold_.forget();
+        return std::nullopt;
+    }
+    fold_.folded();
     return places;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "server/CatchFold.h"
 #include "server/SqliteConnection.h"
 #include "server/Storage.h"
 
@@ -13,7 +16,11 @@
 // take a connection from a pool so they run side by side.
 class SqliteStorage : public Storage {
 public:
-    static std::unique_ptr<SqliteStorage> open(const std::string& path);
+    // Brings the tables up to the newest schema first. Nothing, with `error` filled, when the file
+    // cannot be opened or migrated, or its schema is newer than this server knows.
+    static std::unique_ptr<SqliteStorage> open(const std::string& path, SqliteSync sync, std::string& error);
+    // The schema version open() leaves a database at.
+    static int schemaVersion();
     ~SqliteStorage() override;
 
     std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
@@ -25,17 +32,22 @@ public:
     std::vector<RankRow> stageRanking(int area, int stage, int limit) override;
     std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) override;
     std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) override;
+    bool reachable() override;
+    Load load() override;
 
 private:
     class Reader;
-    SqliteStorage(std::string path, std::unique_ptr<SqliteConnection> writer);
+    SqliteStorage(std::string path, SqliteSync sync, std::unique_ptr<SqliteConnection> writer);
     std::unique_ptr<SqliteConnection> acquireReader();
     void releaseReader(std::unique_ptr<SqliteConnection> connection);
-    std::vector<RankRow> rankRows(SqliteStatement& statement);
+    std::vector<RankRow> readRanking(const std::function<std::vector<RankRow>(SqliteConnection&)>& read);
+    // Folds every logged catch into the tables now; false when it could not.
+    bool foldNow();
 
     // Uploads go to one writer thread, which keeps the writer connection's pages hot in its own core's
     // cache. Uploads that arrive while a commit runs are written together by the next commit, so one
-    // write of the log serves many requests. Each waits until its own outcome is known.
+    // write of the log serves many requests. Each waits until its own outcome is known. Uploads only
+    // append to the log; fold_ brings the stage bests and weekly totals up to it in bulk.
     struct PendingCatch {
         int ownerNo;
         const CatchRecord* record;
@@ -47,7 +59,6 @@ private:
     };
     void catchWriterLoop();
     void commitCatches(std::vector<PendingCatch*>& batch);
-    std::optional<int> writeCatch(const PendingCatch& p);
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;
     std::vector<PendingCatch*> queue_;
@@ -55,10 +66,13 @@ private:
     std::thread catchWriter_;
 
     std::string path_;
+    SqliteSync sync_;
     std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    CatchFold fold_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+    int readersOut_ = 0;
 
     // Moves committed pages from the log into the database file, off the request path.
     void checkpointLoop();

@@ -28,6 +28,12 @@ public:
         int shipmentPlace = 0;
     };
     enum class WeeklyList { Points, Shipment };
+    // The database connections at one moment, for /metrics.
+    struct Load {
+        int connectionsOpen = 0;   // held by the store
+        int connectionsInUse = 0;  // of those, lent to a request now
+        int waiting = 0;           // requests waiting for a connection, or uploads queued for the writer
+    };
 
     // Owner numbers stay below this so that the client's displayed id (hex of the difference) is sane.
     static constexpr int kOwnerNoLimit = 100000000;
@@ -51,4 +57,8 @@ public:
     // The owner's places in a finished week, handed out only once; nothing when the owner had no
     // records that week or the places were already taken.
     virtual std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) = 0;
+
+    // True when a statement reaches the database now (reconnecting if need be).
+    virtual bool reachable() = 0;
+    virtual Load load() = 0;
 };

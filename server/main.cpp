@@ -8,16 +8,22 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "server/ContentCatalog.h"
+#include "server/DatabaseCopy.h"
 #include "server/GameService.h"
 #include "server/HttpFrontend.h"
+#include "server/Metrics.h"
+#include "server/OperatorEndpoints.h"
 #include "server/PortProbe.h"
 #include "server/PostgresStorage.h"
 #include "server/RateLimiter.h"
 #include "server/ServerConfig.h"
 #include "server/ServerOptions.h"
+#include "server/SqliteBackup.h"
 #include "server/SqliteStorage.h"
 
 namespace {
@@ -31,6 +37,32 @@ std::string programDir() {
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return ".";
     return std::filesystem::path(std::string(path, static_cast<size_t>(n))).parent_path().string();
+}
+
+// Opens the database the options name, bringing its schema up to date; says why on standard error
+// when it cannot.
+std::unique_ptr<Storage> openStorage(const ServerOptions& options, const ServerConfig& config) {
+    std::string error;
+    std::unique_ptr<Storage> storage;
+    if (options.dbUri.empty()) {
+        const SqliteSync sync = config.synchronousFull ? SqliteSync::Full : SqliteSync::Normal;
+        storage = SqliteStorage::open(options.dbPath, sync, error);
+        if (!storage) std::fprintf(stderr, "birds-server: %s\n", error.c_str());
+    } else {
+        storage = PostgresStorage::open(options.dbUri, config.dbPoolSize, error);
+        // The address may hold a password: only the server's own message is shown.
+        if (!storage)
+            std::fprintf(stderr, "birds-server: cannot open the PostgreSQL database: %s\n", error.c_str());
+    }
+    return storage;
+}
+
+std::optional<ServerConfig> loadConfig(const ServerOptions& options) {
+    if (options.configPath.empty()) return ServerConfig{};
+    std::string error;
+    auto loaded = ServerConfig::load(options.configPath, error);
+    if (!loaded) std::fprintf(stderr, "birds-server: %s\n", error.c_str());
+    return loaded;
 }
 
 }  // namespace
@@ -48,6 +80,37 @@ int main(int argc, char** argv) {
     }
     if (options->version) {
         std::puts("birds-server " BIRDS_VERSION);
+        return 0;
+    }
+    // The database and its WAL hold owner key hashes: readable by the owner only.
+    umask(077);
+    if (!options->backupPath.empty()) {
+        if (!SqliteBackup::copy(options->dbPath, options->backupPath, error)) {
+            std::fprintf(stderr, "birds-server: backup failed: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        std::printf("backup written to %s\n", options->backupPath.c_str());
+        return 0;
+    }
+    if (!options->copyToUri.empty()) {
+        auto say = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        if (!DatabaseCopy::sqliteToPostgres(options->dbPath, options->copyToUri, say, error)) {
+            // The address may hold a password: only the message is shown.
+            std::fprintf(stderr, "birds-server: copy failed, nothing was stored: %s\n", error.c_str());
+            return kExitFailure;
+        }
+        std::printf("copy finished\n");
+        return 0;
+    }
+    if (options->migrate) {
+        auto config = loadConfig(*options);
+        if (!config) return kExitUsage;
+        if (!openStorage(*options, *config)) return kExitFailure;
+        std::printf("schema version %d\n", options->dbUri.empty() ? SqliteStorage::schemaVersion()
+                                                                  : PostgresStorage::schemaVersion());
         return 0;
     }
     if (options->contentDir.empty()) options->contentDir = ServerOptions::defaultContentDir(programDir());
@@ -73,37 +136,20 @@ int main(int argc, char** argv) {
     // The log is written in blocks and flushed a few times a second (see below), not once per line.
     std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
 
-    ServerConfig config;
-    if (!options->configPath.empty()) {
-        auto loaded = ServerConfig::load(options->configPath, error);
-        if (!loaded) {
-            std::fprintf(stderr, "birds-server: %s\n", error.c_str());
-            return kExitUsage;
-        }
-        config = *loaded;
-    }
-    // The database and its WAL hold owner key hashes: readable by the owner only.
-    umask(077);
-    std::unique_ptr<Storage> storage;
-    if (options->dbUri.empty()) {
-        storage = SqliteStorage::open(options->dbPath);
-        if (!storage) {
-            std::fprintf(stderr, "birds-server: cannot open the database %s\n", options->dbPath.c_str());
-            return kExitFailure;
-        }
-    } else {
-        storage = PostgresStorage::open(options->dbUri, config.dbPoolSize, error);
-        if (!storage) {
-            // The address may hold a password: only the server's own message is shown.
-            std::fprintf(stderr, "birds-server: cannot open the PostgreSQL database: %s\n", error.c_str());
-            return kExitFailure;
-        }
-    }
+    auto loadedConfig = loadConfig(*options);
+    if (!loadedConfig) return kExitUsage;
+    const ServerConfig config = *loadedConfig;
+    std::unique_ptr<Storage> storage = openStorage(*options, config);
+    if (!storage) return kExitFailure;
 
     ContentCatalog content = ContentCatalog::load(options->contentDir);
     GameService service(config, *storage, content, [] { return std::time(nullptr); });
     RateLimiter limiter(config.ratePerSecond, config.rateBurst);
-    HttpFrontend frontend(config, service, content, limiter);
+    std::vector<std::string> endpoints = GameService::endpointNames();
+    endpoints.insert(endpoints.end(), {"dl", "metrics", "healthz"});
+    Metrics metrics(endpoints);
+    OperatorEndpoints operatorEndpoints(metrics, *storage);
+    HttpFrontend frontend(config, service, content, limiter, metrics, operatorEndpoints);
 
     int port = frontend.bind(options->host, options->port);
     if (port < 0) {

@@ -50,7 +50,11 @@ int main(int argc, char** argv) {
     const int areas = std::atoi(argv[4]);
     const int stages = std::atoi(argv[5]);
     // The server's own code lays out the schema.
-    if (!SqliteStorage::open(path)) return 1;
+    std::string error;
+    if (!SqliteStorage::open(path, SqliteSync::Normal, error)) {
+        std::fprintf(stderr, "seed: %s\n", error.c_str());
+        return 1;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
     exec(db, "PRAGMA synchronous=OFF");
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
     sqlite3_stmt* record =
         prepare(db,
                 "INSERT INTO records (owner_no, area_no, stage_no, point, shipment, point_record,"
-                " shipment_record, status_info, created) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?)");
+                " shipment_record, status_info, created, week) VALUES (?, ?, ?, ?, ?, ?, ?, 2, ?, ?)");
     std::map<std::tuple<int, int, int>, std::pair<int64_t, int64_t>> bests;
     std::map<int, std::pair<int64_t, int64_t>> totals;
     for (long r = 0; r < records; ++r) {
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
         best.second = std::max(best.second, shipment);
         totals[o].first += point;
         totals[o].second += shipment;
-        runWith(record, {o, a, s, point, shipment, best.first, best.second, now});
+        runWith(record, {o, a, s, point, shipment, best.first, best.second, now, week});
     }
     sqlite3_finalize(record);
 
@@ -113,7 +117,9 @@ int main(int argc, char** argv) {
     for (const auto& [o, value] : totals) runWith(total, {week, o, value.first, value.second});
     sqlite3_finalize(total);
 
-    bool ok = exec(db, "COMMIT") && exec(db, "ANALYZE");
+    // The bests and totals above already hold every record: the server must not fold them in again.
+    bool ok = exec(db, "UPDATE catch_fold SET folded_record_no = (SELECT MAX(record_no) FROM records)") &&
+              exec(db, "COMMIT") && exec(db, "ANALYZE");
     sqlite3_close(db);
     std::printf("seeded %d owners, %ld records, %zu stage bests\n", owners, records, bests.size());
     return ok ? 0 : 1;

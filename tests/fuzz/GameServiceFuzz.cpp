@@ -22,11 +22,16 @@ constexpr std::time_t kNow = 1798027200;
 // The owner the seed inputs speak for, registered before the first input.
 constexpr const char* kRegistration = "&ownerName=fuzz&uuid=u&key=0000000000005eee0000000001579BDE";
 
+std::unique_ptr<SqliteStorage> openStore(const std::string& path) {
+    std::string error;
+    return SqliteStorage::open(path, SqliteSync::Normal, error);
+}
+
 class Server {
 public:
     Server()
         : folder_("birds-fuzz-service"),
-          storage_(SqliteStorage::open(folder_.path() + "server.db")),
+          storage_(openStore(folder_.path() + "server.db")),
           content_(ContentCatalog::load(folder_.path() + "content")),
           service_(config_, *storage_, content_, [] { return kNow; }) {
         FUZZ_CHECK(storage_ && sqlite3_open(dbPath().c_str(), &observer_) == SQLITE_OK);

@@ -49,3 +49,40 @@ TEST(DatabaseRestart, RequestsFailCleanlyAndServiceResumesWithoutRestartingTheSe
     EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM records"), acknowledged);
     EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT SUM(sum_shipment) FROM weekly_totals"), acknowledged);
 }
+
+// The database stays away for a while: every request that needs it answers -9999 at once (none hangs,
+// none is stored), the health check says so, and both come back when the database does.
+TEST(DatabaseRestart, WhileTheDatabaseIsDownRequestsAreRefusedAndTheHealthCheckFails) {
+    if (!TestDatabase::onPostgres()) GTEST_SKIP() << "a PostgreSQL outage; SQLite has no server to lose";
+    ServerProcess server("rate_limit_per_second = 0\ndb_pool_size = 2\n");
+    ASSERT_TRUE(server.started());
+    const int ownerNo =
+        std::atoi(server.post("/owners.php", "&ownerName=a&uuid=u&key=" + ServerProcess::keyFor(1)).c_str());
+    ASSERT_GT(ownerNo, 0);
+    ASSERT_EQ(upload(server, ownerNo), "0");
+    auto health = [&] {
+        auto c = server.client();
+        auto res = c.Get("/healthz");
+        return res ? res->status : 0;
+    };
+    ASSERT_EQ(health(), 200);
+
+    ASSERT_TRUE(PostgresCluster::shared()->stop());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(upload(server, ownerNo), "-9999");
+        EXPECT_EQ(server.post("/owners.php", "&ownerName=b&uuid=v&key=" + ServerProcess::keyFor(2)), "-9999");
+    }
+    EXPECT_EQ(health(), 503);
+    {
+        auto c = server.client();
+        auto metrics = c.Get("/metrics");
+        ASSERT_TRUE(metrics);
+        EXPECT_EQ(metrics->body.find("birds_storage_errors_total 0\n"), std::string::npos);
+    }
+
+    ASSERT_TRUE(PostgresCluster::shared()->startAgain());
+    EXPECT_EQ(health(), 200);
+    EXPECT_EQ(upload(server, ownerNo), "0");
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM records"), 2);
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM owners"), 1);
+}

@@ -93,6 +93,18 @@ bool PostgresCluster::restart() {
     return running_;
 }
 
+bool PostgresCluster::stop() {
+    running_ = !runAsDatabaseUser({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "fast", "-w", "-s", "stop"},
+                                  dir_ + "/log");
+    return !running_;
+}
+
+bool PostgresCluster::startAgain() {
+    running_ = runAsDatabaseUser(
+        {bin_ + "/pg_ctl", "-D", dir_ + "/data", "-l", dir_ + "/log", "-w", "-s", "start"}, dir_ + "/log");
+    return running_;
+}
+
 PostgresCluster::~PostgresCluster() {
     if (running_)
         runAsDatabaseUser({bin_ + "/pg_ctl", "-D", dir_ + "/data", "-m", "immediate", "-w", "-s", "stop"},

@@ -15,6 +15,9 @@ public:
     std::string newDatabase();
     // Stops the cluster, cutting every connection, and starts it again; true when it is back.
     bool restart();
+    // Stops the cluster, cutting every connection, until startAgain(); true when it is down.
+    bool stop();
+    bool startAgain();
 
 private:
     PostgresCluster() = default;

@@ -66,11 +66,6 @@ TEST(RecordStorm, ParallelUploadsFromManyOwnersLoseNothing) {
     EXPECT_EQ(acknowledged.load(), total);
     EXPECT_EQ(wrongAnswers.load(), 0);
     EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM records"), total);
-    EXPECT_EQ(TestDatabase::scalar(server.db(),
-                                   "SELECT COUNT(*) FROM stage_bests WHERE area_no = 1 AND stage_no = 3"),
-              kThreads * kOwnersPerThread);
-    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT SUM(sum_shipment) FROM weekly_totals"),
-              kThreads * kOwnersPerThread * (kRecordsPerOwner - 3));
 
     // The best owner leads with its best record; the list is cut at the configured 100 rows.
     int last = static_cast<int>(ownerNos.size()) - 1;
@@ -82,4 +77,12 @@ TEST(RecordStorm, ParallelUploadsFromManyOwnersLoseNothing) {
     EXPECT_EQ(ranking.rfind(top, 0), 0u) << ranking.substr(0, 80);
     size_t commas = static_cast<size_t>(std::count(ranking.begin(), ranking.end(), ','));
     EXPECT_EQ(commas, 300u);
+
+    // The SQLite store folds catches into the bests and totals in bulk; a clean stop leaves them whole.
+    EXPECT_EQ(server.stop(), 0);
+    EXPECT_EQ(TestDatabase::scalar(server.db(),
+                                   "SELECT COUNT(*) FROM stage_bests WHERE area_no = 1 AND stage_no = 3"),
+              kThreads * kOwnersPerThread);
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT SUM(sum_shipment) FROM weekly_totals"),
+              kThreads * kOwnersPerThread * (kRecordsPerOwner - 3));
 }

@@ -44,10 +44,12 @@ std::string ServerProcess::keyFor(int n) {
     return key;
 }
 
-ServerProcess::ServerProcess(const std::string& configText) {
+ServerProcess::ServerProcess(const std::string& configText,
+                             const std::function<void(const std::string& db)>& prepare) {
     dbPath_ = dir_.file("server.db");
     db_ = TestDatabase::create(dir_.path());
     if (db_.empty()) return;
+    if (prepare) prepare(db_);
     std::string content = dir_.file("content");
     writeFixtureContent(content);
     std::string config = dir_.write("server.conf", configText);

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 // given settings, started on construction.
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::string& configText);
+    // `prepare` gets the --db argument before the server starts on it (to lay down an older database).
+    explicit ServerProcess(const std::string& configText,
+                           const std::function<void(const std::string& db)>& prepare = {});
 
     bool started() const { return process_.started(); }
     int port() const { return process_.port(); }
@@ -25,6 +28,8 @@ public:
     // POSTs a body; returns the answer body, or "<status NNN>" when the status is not 200.
     std::string post(const std::string& path, const std::string& body) const;
     int stop() { return process_.stop(); }
+    // SIGKILL, as a crash would end it.
+    void crash() { process_.crash(); }
     std::vector<std::string> logLines() const { return process_.logLines(); }
 
     // The key every fixture owner registers with (128 bits of hex).

@@ -43,6 +43,26 @@ int64_t postgresScalar(const std::string& uri, const std::string& sql) {
     return value;
 }
 
+bool sqliteExecute(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+bool postgresExecute(const std::string& uri, const std::string& sql) {
+    PGconn* c = PQconnectdb(uri.c_str());
+    bool ok = false;
+    if (PQstatus(c) == CONNECTION_OK) {
+        PGresult* r = PQexec(c, sql.c_str());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+        PQclear(r);
+    }
+    PQfinish(c);
+    return ok;
+}
+
 }  // namespace
 
 bool TestDatabase::onPostgres() {
@@ -57,9 +77,11 @@ std::string TestDatabase::create(const std::string& dir) {
 }
 
 std::unique_ptr<Storage> TestDatabase::open(const std::string& db) {
-    if (db.rfind(kSqlite, 0) == 0) return SqliteStorage::open(db.substr(std::strlen(kSqlite)));
     std::string error;
-    auto storage = PostgresStorage::open(db, 8, error);
+    std::unique_ptr<Storage> storage = db.rfind(kSqlite, 0) == 0
+                                           ? std::unique_ptr<Storage>(SqliteStorage::open(
+                                                 db.substr(std::strlen(kSqlite)), SqliteSync::Normal, error))
+                                           : PostgresStorage::open(db, 8, error);
     if (!storage) std::fprintf(stderr, "cannot open %s: %s\n", db.c_str(), error.c_str());
     return storage;
 }
@@ -67,4 +89,9 @@ std::unique_ptr<Storage> TestDatabase::open(const std::string& db) {
 int64_t TestDatabase::scalar(const std::string& db, const std::string& sql) {
     if (db.rfind(kSqlite, 0) == 0) return sqliteScalar(db.substr(std::strlen(kSqlite)), sql);
     return postgresScalar(db, sql);
+}
+
+bool TestDatabase::execute(const std::string& db, const std::string& sql) {
+    if (db.rfind(kSqlite, 0) == 0) return sqliteExecute(db.substr(std::strlen(kSqlite)), sql);
+    return postgresExecute(db, sql);
 }

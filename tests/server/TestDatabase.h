@@ -15,4 +15,6 @@ std::string create(const std::string& dir);
 std::unique_ptr<Storage> open(const std::string& db);
 // The first column of the first row of a query, or -1.
 int64_t scalar(const std::string& db, const std::string& sql);
+// Runs statements that return nothing; false when one failed.
+bool execute(const std::string& db, const std::string& sql);
 }  // namespace TestDatabase

@@ -109,6 +109,18 @@ int BirdsServer::stop() {
     return code;
 }
 
+void BirdsServer::crash() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    if (reader_.joinable()) reader_.join();
+    if (outFd_ >= 0) close(outFd_);
+    outFd_ = -1;
+}
+
 long BirdsServer::memoryKiB(const std::string& field) const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     std::string line;

@@ -23,6 +23,8 @@ public:
     bool start(const std::vector<std::string>& arguments);
     // SIGTERM, then the exit code; -1 when it was not running or had to be killed after a few seconds.
     int stop();
+    // SIGKILL at once, as a crash would end it.
+    void crash();
 
     bool started() const { return port_ > 0; }
     int port() const { return port_; }
