@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,13 +11,6 @@
 namespace {
 
 const std::string kScript = std::string(BIRDS_SOURCE_DIR) + "/deploy/local-cluster";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // Runs a program with its output and errors collected; its exit status, or -1.
 int runProgram(const std::vector<std::string>& args, std::string& output) {
@@ -62,18 +54,13 @@ std::string LocalCluster::missingPrograms() {
 }
 
 LocalCluster::LocalCluster() {
-    char pattern[] = "/tmp/birds-cluster-test-XXXXXX";
-    if (!mkdtemp(pattern)) return;
-    root_ = pattern;
     // PostgreSQL and nginx's workers run as other users when the tests run as root.
-    chmod(root_.c_str(), 0755);
-    dir_ = root_ + "/cluster";
+    chmod(root_.path().c_str(), 0755);
+    dir_ = root_.file("cluster");
 }
 
 LocalCluster::~LocalCluster() {
     if (started_) run("stop");
-    std::error_code ec;
-    if (!root_.empty()) std::filesystem::remove_all(root_, ec);
 }
 
 int LocalCluster::run(const std::string& command, const std::vector<std::string>& arguments) {
@@ -83,9 +70,8 @@ int LocalCluster::run(const std::string& command, const std::vector<std::string>
 }
 
 bool LocalCluster::start(const std::string& settings, const std::vector<std::string>& arguments) {
-    if (root_.empty()) return false;
-    const std::string config = root_ + "/settings.conf";
-    std::ofstream(config) << settings;
+    if (root_.path().empty()) return false;
+    const std::string config = root_.write("settings.conf", settings);
     std::vector<std::string> args = {"--port",       "0",
                                      "--server-bin", BIRDS_SERVER_BIN,
                                      "--content",    std::string(BIRDS_CONTENT_DIR) + "/server",
@@ -94,7 +80,7 @@ bool LocalCluster::start(const std::string& settings, const std::vector<std::str
     // Whatever part of it started is stopped again, even when the start failed half-way.
     started_ = true;
     if (run("start", args) != 0) return false;
-    std::istringstream env(readFile(dir_ + "/cluster.env"));
+    std::istringstream env(root_.read("cluster/cluster.env"));
     std::string line;
     while (std::getline(env, line)) {
         size_t eq = line.find('=');
@@ -124,16 +110,17 @@ std::vector<int> LocalCluster::serverPorts() const {
 }
 
 int LocalCluster::serverPid(int i) const {
-    const std::string pid = readFile(dir_ + "/server-" + std::to_string(i) + ".pid");
+    const std::string pid = root_.read("cluster/server-" + std::to_string(i) + ".pid");
     return pid.empty() ? -1 : std::atoi(pid.c_str());
 }
 
 std::string LocalCluster::serverLog(int i) const {
-    return readFile(dir_ + "/server-" + std::to_string(i) + ".log");
+    return root_.read("cluster/server-" + std::to_string(i) + ".log");
 }
 
 bool LocalCluster::running(int pid) {
-    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const size_t end = stat.rfind(") ");
     return end != std::string::npos && stat.size() > end + 2 && stat[end + 2] != 'Z';
 }

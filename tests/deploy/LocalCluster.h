@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 // A cluster started by deploy/local-cluster in a scratch folder and stopped with everything in it when
 // the object goes.
 class LocalCluster {
@@ -41,7 +43,7 @@ public:
     static httplib::Client client(int port);
 
 private:
-    std::string root_;
+    TempDir root_{"birds-cluster-test"};
     std::string dir_;
     std::string output_;
     std::map<std::string, std::string> env_;
