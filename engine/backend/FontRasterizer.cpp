@@ -81,14 +81,14 @@ void* FontRasterizer::open(const FontFace& face, int pixelSize) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (!initialised_) {
         if (TTF_Init() != 0) {
-            log("font: cannot start the font library: %s", TTF_GetError());
+            logWarning("font: cannot start the font library: %s", TTF_GetError());
             return nullptr;
         }
         initialised_ = true;
     }
     TTF_Font* font = TTF_OpenFontIndex(face.path.c_str(), pixelSize, face.index);
     if (!font) {
-        log("font: cannot open %s: %s", face.path.c_str(), TTF_GetError());
+        logWarning("font: cannot open %s: %s", face.path.c_str(), TTF_GetError());
     } else if (face.syntheticBold) {
         TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     }
@@ -131,7 +131,7 @@ std::optional<Image> FontRasterizer::renderLine(const FontFace& face, int pixelS
                               ? TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255})
                               : drawRuns(font, runs);
     if (!glyphs) {
-        log("font: cannot draw text: %s", TTF_GetError());
+        logWarning("font: cannot draw text: %s", TTF_GetError());
         return std::nullopt;
     }
     return takeSurface(glyphs, "text");

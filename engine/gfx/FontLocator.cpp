@@ -77,7 +77,7 @@ FontFace japaneseFace(bool bold) {
         return FontFace{regular.path, 0, true};
     }();
     static const bool reported = [] {
-        if (!regular.valid()) log("font: no Japanese font found; labels stay empty");
+        if (!regular.valid()) logWarning("font: no Japanese font found; labels stay empty");
         return true;
     }();
     (void)reported;

@@ -109,7 +109,7 @@ void MapLayer::openOverlay(int item) {
         return;
     }
     if (!overlay) {
-        engine::log("map: menu item %d has no screen yet", item);
+        engine::logWarning("map: menu item %d has no screen yet", item);
         refreshMenuBtn();
         return;
     }
