@@ -55,7 +55,7 @@ public:
         SDL_PumpEvents();
         SDL_FlushEvent(SDL_WINDOWEVENT);
         if (!app_.onLaunched()) {
-            log("window: the application did not launch");
+            logWarning("window: the application did not launch");
             return 1;
         }
         Director& director = Director::instance();
@@ -259,7 +259,7 @@ SDL_Renderer* makeRenderer(SDL_Window* window) {
             SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
         return r;
     }
-    log("window: no hardware renderer (%s); drawing in software", SDL_GetError());
+    logWarning("window: no hardware renderer (%s); drawing in software", SDL_GetError());
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
@@ -297,7 +297,7 @@ void setIcon(SDL_Window* window, const std::string& file) {
     if (file.empty()) return;
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
-        log("window: no icon (%s)", IMG_GetError());
+        logWarning("window: no icon (%s)", IMG_GetError());
         return;
     }
     SDL_SetWindowIcon(window, icon);

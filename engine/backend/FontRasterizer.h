@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Draws single lines of UTF-8 text with the font library. Main thread only.
+// Draws single lines of UTF-8 text with the font library; characters the face lacks come from the
+// fallback face when it has them. Main thread only.
 class FontRasterizer {
 public:
     static FontRasterizer& instance();
@@ -30,6 +31,8 @@ public:
 private:
     FontRasterizer() = default;
     void* open(const FontFace& face, int pixelSize);
+    // The fallback at that size and weight; null when it is the face itself or cannot be opened.
+    void* openFallback(const FontFace& face, int pixelSize);
 
     std::map<std::tuple<std::string, int, bool, int>, void*> fonts_;
     bool initialised_ = false;

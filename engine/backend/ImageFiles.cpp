@@ -19,7 +19,7 @@ namespace {
 
 std::optional<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
     if (!loaded) {
-        log("image: cannot read %s: %s", what.c_str(), IMG_GetError());
+        logWarning("image: cannot read %s: %s", what.c_str(), IMG_GetError());
         return std::nullopt;
     }
     return takeSurface(loaded, what);
@@ -35,7 +35,7 @@ std::optional<Image> decode(const std::string& bytes, const std::string& what) {
 std::optional<Image> readImageFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        log("image: cannot read %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("image: cannot read %s: %s", path.c_str(), std::strerror(errno));
         return std::nullopt;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,14 +48,14 @@ std::optional<Image> decodeImageBytes(const std::string& bytes) {
 
 bool writePngFile(const Image& image, const std::string& path) {
     if (image.empty()) {
-        log("image: nothing to save to %s", path.c_str());
+        logWarning("image: nothing to save to %s", path.c_str());
         return false;
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width,
                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
-        log("image: cannot wrap pixels for %s: %s", path.c_str(), SDL_GetError());
+        logWarning("image: cannot wrap pixels for %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     // One temporary per process: two programs saving the same picture must not share a half file.
@@ -63,7 +63,8 @@ bool writePngFile(const Image& image, const std::string& path) {
     const bool written = IMG_SavePNG(surface, tmp.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!written || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        log("image: cannot write %s: %s", path.c_str(), written ? std::strerror(errno) : IMG_GetError());
+        logWarning("image: cannot write %s: %s", path.c_str(),
+                   written ? std::strerror(errno) : IMG_GetError());
         std::remove(tmp.c_str());
         return false;
     }

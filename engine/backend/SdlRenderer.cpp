@@ -60,18 +60,18 @@ SdlRenderer::~SdlRenderer() {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pixelHeight) {
     if (pixelWidth <= 0 || pixelHeight <= 0) {
-        log("renderer: no off-screen target of %d x %d pixels", pixelWidth, pixelHeight);
+        logWarning("renderer: no off-screen target of %d x %d pixels", pixelWidth, pixelHeight);
         return nullptr;
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, pixelWidth, pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
-        log("renderer: cannot make a %d x %d picture: %s", pixelWidth, pixelHeight, SDL_GetError());
+        logWarning("renderer: cannot make a %d x %d picture: %s", pixelWidth, pixelHeight, SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
-        log("renderer: no software renderer: %s", SDL_GetError());
+        logWarning("renderer: no software renderer: %s", SDL_GetError());
         SDL_FreeSurface(surface);
         return nullptr;
     }
@@ -159,7 +159,8 @@ SDL_Texture* SdlRenderer::uploaded(const Texture& texture) {
     SDL_Texture* sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                          image.width, image.height);
     if (!sdl) {
-        log("renderer: cannot upload a %d x %d texture: %s", image.width, image.height, SDL_GetError());
+        logWarning("renderer: cannot upload a %d x %d texture: %s", image.width, image.height,
+                   SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(sdl, nullptr, image.rgba.data(), image.width * 4);
@@ -267,7 +268,7 @@ std::optional<Image> SdlRenderer::readPixels() {
     Image image(w, h);
     if (image.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, image.rgba.data(),
                                               image.width * 4) != 0) {
-        log("renderer: cannot read pixels: %s", SDL_GetError());
+        logWarning("renderer: cannot read pixels: %s", SDL_GetError());
         return std::nullopt;
     }
     return image;

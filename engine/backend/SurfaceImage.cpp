@@ -12,7 +12,7 @@ std::optional<Image> takeSurface(SDL_Surface* surface, const std::string& what) 
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(surface);
     if (!rgba) {
-        log("image: cannot convert %s: %s", what.c_str(), SDL_GetError());
+        logWarning("image: cannot convert %s: %s", what.c_str(), SDL_GetError());
         return std::nullopt;
     }
     Image image(rgba->w, rgba->h);

@@ -90,7 +90,7 @@ std::optional<Vec2> parsePointString(const std::string& text) {
 std::optional<Atlas> parseAtlas(const PlistDict& root, const std::string& what) {
     auto framesIt = root.find("frames");
     if (framesIt == root.end() || !framesIt->second.isDict()) {
-        log("atlas: %s has no frames", what.c_str());
+        logWarning("atlas: %s has no frames", what.c_str());
         return std::nullopt;
     }
     Atlas atlas;
@@ -102,13 +102,13 @@ std::optional<Atlas> parseAtlas(const PlistDict& root, const std::string& what) 
         if (atlas.textureFileName.empty()) atlas.textureFileName = text(m, "realTextureFileName");
     }
     if (format < 0 || format > 3) {
-        log("atlas: %s has unknown format %d", what.c_str(), format);
+        logWarning("atlas: %s has unknown format %d", what.c_str(), format);
         return std::nullopt;
     }
     for (const auto& [name, value] : framesIt->second.asDict()) {
         auto frame = parseFrame(name, value.asDict(), format);
         if (!frame) {
-            log("atlas: %s has a malformed frame %s", what.c_str(), name.c_str());
+            logWarning("atlas: %s has a malformed frame %s", what.c_str(), name.c_str());
             return std::nullopt;
         }
         atlas.frames.push_back(*frame);

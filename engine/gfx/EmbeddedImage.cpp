@@ -40,7 +40,7 @@ std::optional<std::string> decodeBase64(const std::string& text) {
 std::optional<Image> decodeEmbeddedImage(const std::string& base64) {
     auto bytes = decodeBase64(base64);
     if (!bytes || bytes->empty()) {
-        log("image: embedded picture is not base64");
+        logWarning("image: embedded picture is not base64");
         return std::nullopt;
     }
     if (auto inflated = inflateStream(*bytes)) {

@@ -43,6 +43,14 @@ std::string firstExisting(std::initializer_list<const char*> paths) {
     return "";
 }
 
+// The face with the widest coverage of the Japanese ones.
+std::string wideFace(bool bold) {
+    return bold ? firstExisting({"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+                                 "/usr/share/fonts/truetype/noto/NotoSansCJK-Bold.ttc"})
+                : firstExisting({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+                                 "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc"});
+}
+
 std::string askFontconfig(bool bold) {
     // A fixed command line: no part of it comes from the caller.
     FILE* pipe = popen(bold ? "fc-match -f '%{file}' ':lang=ja:weight=bold' 2>/dev/null"
@@ -59,23 +67,17 @@ std::string askFontconfig(bool bold) {
 FontFace japaneseFace(bool bold) {
     static const FontFace regular = [] {
         if (auto p = roundedFace(); !p.empty()) return FontFace{p, 0, false};
-        if (auto p = firstExisting({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-                                    "/usr/share/fonts/truetype/noto/NotoSansCJK-Regular.ttc"});
-            !p.empty())
-            return FontFace{p, 0, false};
+        if (auto p = wideFace(false); !p.empty()) return FontFace{p, 0, false};
         return FontFace{askFontconfig(false), 0, false};
     }();
     static const FontFace boldFace = [] {
         if (auto p = roundedFace(); !p.empty()) return FontFace{p, 0, true};
-        if (auto p = firstExisting({"/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-                                    "/usr/share/fonts/truetype/noto/NotoSansCJK-Bold.ttc"});
-            !p.empty())
-            return FontFace{p, 0, false};
+        if (auto p = wideFace(true); !p.empty()) return FontFace{p, 0, false};
         if (auto p = askFontconfig(true); !p.empty()) return FontFace{p, 0, false};
         return FontFace{regular.path, 0, true};
     }();
     static const bool reported = [] {
-        if (!regular.valid()) log("font: no Japanese font found; labels stay empty");
+        if (!regular.valid()) logWarning("font: no Japanese font found; labels stay empty");
         return true;
     }();
     (void)reported;
@@ -90,6 +92,11 @@ FontFace locateFont(const std::string& name) {
         return FontFace{name, 0, false};
     }
     return japaneseFace(key.find("bold") != std::string::npos);
+}
+
+FontFace fallbackFont() {
+    static const FontFace face{wideFace(false), 0, false};
+    return face;
 }
 
 }  // namespace engine

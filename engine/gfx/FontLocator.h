@@ -20,4 +20,7 @@ struct FontFace {
 // exists as a file is used as it is.
 FontFace locateFont(const std::string& name);
 
+// The face that draws the characters a located face lacks; invalid when none is installed.
+FontFace fallbackFont();
+
 }  // namespace engine

@@ -49,7 +49,7 @@ Texture* textureFor(const ParticleConfig& config, const std::string& plistPath) 
         if (auto image = decodeEmbeddedImage(config.textureImageData))
             return Texture::create(std::move(*image));
     }
-    log("particle: %s has no usable texture; drawing dots", plistPath.c_str());
+    logWarning("particle: %s has no usable texture; drawing dots", plistPath.c_str());
     return softDot();
 }
 
@@ -65,7 +65,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plist) {
     const std::string path = files.fullPathForFilename(plist);
     auto root = path.empty() ? std::nullopt : parsePlist(files.getStringFromFile(path));
     if (!root || !root->isDict()) {
-        log("particle: cannot read %s", plist.c_str());
+        logWarning("particle: cannot read %s", plist.c_str());
         return nullptr;
     }
     const ParticleConfig config = parseParticleConfig(root->asDict());

@@ -11,7 +11,7 @@ namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("render texture: no picture of %d x %d points", width, height);
+        logWarning("render texture: no picture of %d x %d points", width, height);
         return nullptr;
     }
     const int s = static_cast<int>(Texture::kContentScale);
@@ -51,7 +51,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback callbac
                                  ? fileName
                                  : FileUtils::instance().getWritablePath() + fileName;
     if (!savePng(texture_->getImage(), path)) {
-        log("render texture: cannot save %s", path.c_str());
+        logWarning("render texture: cannot save %s", path.c_str());
         return false;
     }
     if (callback) callback(this, path);

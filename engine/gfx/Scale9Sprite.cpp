@@ -29,7 +29,7 @@ void spans(float first, float last, float total, float out[3]) {
 Scale9Sprite* Scale9Sprite::create(const std::string& fileName, const Rect& capInsets) {
     Sprite* picture = Sprite::create(fileName);
     if (!picture) {
-        log("scale9: no picture %s", fileName.c_str());
+        logWarning("scale9: no picture %s", fileName.c_str());
         return nullptr;
     }
     Scale9Sprite* sprite = createWithSpriteFrame(picture->getSpriteFrame(), capInsets);
@@ -39,7 +39,7 @@ Scale9Sprite* Scale9Sprite::create(const std::string& fileName, const Rect& capI
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
     if (!frame) {
-        log("scale9: no frame given");
+        logWarning("scale9: no frame given");
         return nullptr;
     }
     Scale9Sprite* sprite = makeAutoreleased<Scale9Sprite>();

@@ -14,18 +14,18 @@ SpriteFrame* pictureNamed(const std::string& name) {
         if (Texture* texture = TextureCache::instance().addImage(name)) return SpriteFrame::create(texture);
     }
     SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
-    if (!frame) log("sprite: no picture or frame %s", name.c_str());
+    if (!frame) logWarning("sprite: no picture or frame %s", name.c_str());
     return frame;
 }
 
 SpriteFrame* frameNamed(const std::string& name) {
     SpriteFrame* frame = SpriteFrameCache::instance().getSpriteFrameByName(name);
-    if (!frame) log("sprite: no frame %s", name.c_str());
+    if (!frame) logWarning("sprite: no frame %s", name.c_str());
     return frame;
 }
 
 SpriteFrame* givenFrame(SpriteFrame* frame) {
-    if (!frame) log("sprite: no frame given");
+    if (!frame) logWarning("sprite: no frame given");
     return frame;
 }
 
@@ -64,7 +64,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     if (!texture) {
-        log("sprite: no texture given");
+        logWarning("sprite: no texture given");
         return nullptr;
     }
     return createShowing(SpriteFrame::create(texture), texture->getKey());

@@ -34,7 +34,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     const std::string path = FileUtils::instance().fullPathForFilename(plist);
     if (path.empty()) {
-        log("atlas: no file %s", plist.c_str());
+        logWarning("atlas: no file %s", plist.c_str());
         return false;
     }
     return load(path, textureFile);
@@ -43,7 +43,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 bool SpriteFrameCache::load(const std::string& plistPath, const std::string& textureFile) {
     auto root = parsePlist(FileUtils::instance().getStringFromFile(plistPath));
     if (!root || !root->isDict()) {
-        log("atlas: %s is not a property list dictionary", plistPath.c_str());
+        logWarning("atlas: %s is not a property list dictionary", plistPath.c_str());
         return false;
     }
     auto atlas = parseAtlas(root->asDict(), plistPath);
@@ -59,7 +59,7 @@ bool SpriteFrameCache::load(const std::string& plistPath, const std::string& tex
     // whose pictures the first screen never shows.
     Texture* texture = TextureCache::instance().addImageDeferred(texturePath);
     if (!texture) {
-        log("atlas: %s has no readable texture %s", plistPath.c_str(), texturePath.c_str());
+        logWarning("atlas: %s has no readable texture %s", plistPath.c_str(), texturePath.c_str());
         return false;
     }
     removeSpriteFramesFromFile(plistPath);

@@ -18,7 +18,7 @@ std::string TextureCache::keyFor(const std::string& fileName) const {
 Texture* TextureCache::addImage(const std::string& fileName) {
     const std::string path = keyFor(fileName);
     if (path.empty()) {
-        log("texture: no file %s", fileName.c_str());
+        logWarning("texture: no file %s", fileName.c_str());
         return nullptr;
     }
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
@@ -26,7 +26,7 @@ Texture* TextureCache::addImage(const std::string& fileName) {
     if (!image) return nullptr;
     Texture* texture = Texture::create(std::move(*image), path);
     if (!texture) {
-        log("texture: %s is empty", path.c_str());
+        logWarning("texture: %s is empty", path.c_str());
         return nullptr;
     }
     textures_[path] = texture;
@@ -36,14 +36,14 @@ Texture* TextureCache::addImage(const std::string& fileName) {
 Texture* TextureCache::addImageDeferred(const std::string& fileName) {
     const std::string path = keyFor(fileName);
     if (path.empty()) {
-        log("texture: no file %s", fileName.c_str());
+        logWarning("texture: no file %s", fileName.c_str());
         return nullptr;
     }
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
     Texture* texture = Texture::createDeferred(
         [path]() -> std::optional<Image> {
             auto image = loadImageFile(path);
-            if (!image || image->empty()) log("texture: %s is unreadable", path.c_str());
+            if (!image || image->empty()) logWarning("texture: %s is unreadable", path.c_str());
             return image;
         },
         path);

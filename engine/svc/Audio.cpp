@@ -100,9 +100,9 @@ Mix_Chunk* AudioEngine::effectFor(const std::string& name) {
     Mix_Chunk* chunk = nullptr;
     std::string path = resolveSoundFile(name);
     if (path.empty())
-        log("audio: no file for %s", name.c_str());
+        logWarning("audio: no file for %s", name.c_str());
     else if (!(chunk = Mix_LoadWAV(path.c_str())))
-        log("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
     effects_[name] = chunk;
     return chunk;
 }
@@ -136,16 +136,16 @@ void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
     releaseMusic();
     std::string path = resolveSoundFile(name);
     if (path.empty()) {
-        log("audio: no file for %s", name.c_str());
+        logWarning("audio: no file for %s", name.c_str());
         return;
     }
     music_ = Mix_LoadMUS(path.c_str());
     if (!music_) {
-        log("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
         return;
     }
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
-        log("audio: cannot play %s (%s)", path.c_str(), Mix_GetError());
+        logWarning("audio: cannot play %s (%s)", path.c_str(), Mix_GetError());
 }
 
 void AudioEngine::stopBackgroundMusic() {

@@ -77,7 +77,7 @@ std::string FileUtils::getStringFromFile(const std::string& nameOrPath) const {
     if (path.empty()) return "";
     auto content = readRawFile(path);
     if (!content) {
-        log("cannot read %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot read %s: %s", path.c_str(), std::strerror(errno));
         return "";
     }
     return *content;
@@ -89,7 +89,7 @@ bool FileUtils::isFileExist(const std::string& nameOrPath) const {
 
 bool FileUtils::removeFile(const std::string& path) {
     if (::unlink(path.c_str()) == 0) return true;
-    log("cannot remove %s: %s", path.c_str(), std::strerror(errno));
+    logWarning("cannot remove %s: %s", path.c_str(), std::strerror(errno));
     return false;
 }
 
@@ -105,11 +105,11 @@ bool FileUtils::createDirectory(const std::string& path) {
         if (::mkdir(parent.c_str(), 0755) != 0 && errno != EEXIST) break;
     }
     if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-        log("cannot create folder %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot create folder %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     if (!isFolder(path)) {
-        log("cannot create folder %s: a file is in the way", path.c_str());
+        logWarning("cannot create folder %s: a file is in the way", path.c_str());
         return false;
     }
     return true;
@@ -120,13 +120,13 @@ PlistDict FileUtils::getValueMapFromFile(const std::string& nameOrPath) const {
     if (path.empty()) return {};
     auto content = readRawFile(path);
     if (!content) {
-        log("cannot read %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot read %s: %s", path.c_str(), std::strerror(errno));
         return {};
     }
     auto value = parsePlist(*content);
     if (!value) return {};
     if (!value->isDict()) {
-        log("%s holds no dictionary", path.c_str());
+        logWarning("%s holds no dictionary", path.c_str());
         return {};
     }
     return value->asDict();

@@ -208,9 +208,11 @@ void HttpClient::workerLoop() {
         }
         response.succeeded = result == CURLE_OK && response.status >= 200 && response.status < 300;
         if (result != CURLE_OK)
-            log("http [%s] %s: %s", request->tag.c_str(), request->url.c_str(), curl_easy_strerror(result));
+            logWarning("http [%s] %s: %s", request->tag.c_str(), request->url.c_str(),
+                       curl_easy_strerror(result));
         else if (!response.succeeded)
-            log("http [%s] %s: status %ld", request->tag.c_str(), request->url.c_str(), response.status);
+            logWarning("http [%s] %s: status %ld", request->tag.c_str(), request->url.c_str(),
+                       response.status);
 
         lock.lock();
         --transferring_;

@@ -236,20 +236,20 @@ std::optional<PlistValue> parsePlist(const std::string& xml) {
     auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
                                   pugi::encoding_utf8);
     if (!result) {
-        log("property list: %s at byte %td", result.description(), result.offset);
+        logWarning("property list: %s at byte %td", result.description(), result.offset);
         return std::nullopt;
     }
     pugi::xml_node root = doc.document_element();
     if (std::strcmp(root.name(), "plist") == 0) {
         root = root.find_child([](const pugi::xml_node& n) { return n.type() == pugi::node_element; });
         if (!root) {
-            log("property list: empty <plist>");
+            logWarning("property list: empty <plist>");
             return std::nullopt;
         }
     }
     std::string error;
     auto value = readValue(root, 1, error);
-    if (!value) log("property list: %s", error.c_str());
+    if (!value) logWarning("property list: %s", error.c_str());
     return value;
 }
 

@@ -67,7 +67,7 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
     std::string tmp = path + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("cannot write %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot write %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     int err = 0;
@@ -76,11 +76,11 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
     if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(tmp.c_str());
-        log("cannot write %s: %s", path.c_str(), std::strerror(err));
+        logWarning("cannot write %s: %s", path.c_str(), std::strerror(err));
         return false;
     }
     if (!syncFolder(folderOf(path))) {
-        log("cannot sync the folder of %s: %s", path.c_str(), std::strerror(errno));
+        logWarning("cannot sync the folder of %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;

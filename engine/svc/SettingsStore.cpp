@@ -172,11 +172,12 @@ bool SettingsStore::open(const std::string& filePath) {
     auto previous = readRawFile(previousPath(filePath));
     auto restored = previous ? parseFile(*previous) : std::nullopt;
     if (!restored) {
-        log("settings: %s is damaged or unreadable, and no previous generation is sound; starting empty",
+        logWarning(
+            "settings: %s is damaged or unreadable, and no previous generation is sound; starting empty",
             filePath.c_str());
         return false;
     }
-    log("settings: %s is damaged or unreadable; the previous generation was loaded", filePath.c_str());
+    logWarning("settings: %s is damaged or unreadable; the previous generation was loaded", filePath.c_str());
     values_ = std::move(*restored);
     restoredPrevious_ = true;
     return true;
@@ -217,7 +218,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 
 void SettingsStore::set(const std::string& key, Value value) {
     if (key.empty()) {
-        log("settings: refusing an empty key");
+        logWarning("settings: refusing an empty key");
         return;
     }
     values_[key] = std::move(value);
@@ -225,7 +226,7 @@ void SettingsStore::set(const std::string& key, Value value) {
 
 bool SettingsStore::flush() {
     if (path_.empty()) {
-        log("settings: flush without an open file");
+        logWarning("settings: flush without an open file");
         return false;
     }
     // The sound file being replaced is kept under the second name, through a temporary link renamed
@@ -235,7 +236,7 @@ bool SettingsStore::flush() {
         std::string link = previous + ".tmp";
         ::unlink(link.c_str());
         if (::link(path_.c_str(), link.c_str()) != 0 || std::rename(link.c_str(), previous.c_str()) != 0) {
-            log("settings: cannot keep the previous generation (%s)", std::strerror(errno));
+            logWarning("settings: cannot keep the previous generation (%s)", std::strerror(errno));
             ::unlink(link.c_str());
         }
     }

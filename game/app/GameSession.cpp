@@ -110,7 +110,7 @@ bool GameSession::launch() {
     std::string error;
     servicesFailed_ = !openServices(error);
     if (servicesFailed_) {
-        engine::log("%s", error.c_str());
+        engine::logWarning("%s", error.c_str());
         return false;
     }
     return app_.onLaunched();

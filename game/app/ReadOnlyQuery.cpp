@@ -9,7 +9,7 @@ std::optional<std::string> ReadOnlyQuery::firstValue(const std::string& dbPath, 
     sqlite3* db = nullptr;
     // The clock layer makes 'now' in a check mean the game's time.
     if (sqlite3_open_v2(dbPath.c_str(), &db, SQLITE_OPEN_READONLY, ClockVfs::name()) != SQLITE_OK) {
-        engine::log("query: cannot open %s", dbPath.c_str());
+        engine::logWarning("query: cannot open %s", dbPath.c_str());
         sqlite3_close(db);
         return std::nullopt;
     }
@@ -18,10 +18,10 @@ std::optional<std::string> ReadOnlyQuery::firstValue(const std::string& dbPath, 
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) != SQLITE_OK ||
         !stmt) {
-        engine::log("query failed: %s", sqlite3_errmsg(db));
+        engine::logWarning("query failed: %s", sqlite3_errmsg(db));
     } else if (!sqlite3_stmt_readonly(stmt) ||
                (tail && *tail && std::string(tail).find_first_not_of(" \t\r\n;") != std::string::npos)) {
-        engine::log("query refused: only one read-only statement is allowed");
+        engine::logWarning("query refused: only one read-only statement is allowed");
     } else if (sqlite3_step(stmt) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         result = text ? reinterpret_cast<const char*>(text) : "";

@@ -104,7 +104,7 @@ void ListLayer::saveScreenShot(int app) {
     auto* screen = engine::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
     auto* entry = engine::RenderTexture::create(kCropWidth, kCropHeight);
     if (!screen || !entry) {
-        engine::log("book: no picture to share");
+        engine::logWarning("book: no picture to share");
         return;
     }
     screen->clear(Util::retRandumNum(256) / 255.0f, Util::retRandumNum(256) / 255.0f,
@@ -118,7 +118,7 @@ void ListLayer::saveScreenShot(int app) {
     bool saved = entry->saveToFile(kShotName, [this, app](engine::RenderTexture*, const std::string& path) {
         postScreenShot(app, path);
     });
-    if (!saved) engine::log("book: the picture of the entry could not be saved; nothing is shared");
+    if (!saved) engine::logWarning("book: the picture of the entry could not be saved; nothing is shared");
 }
 
 void ListLayer::postScreenShot(int app, const std::string& path) {

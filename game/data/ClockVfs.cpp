@@ -32,7 +32,7 @@ const char* registerVfs() {
     sqlite3_initialize();
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
     if (base == nullptr) {
-        engine::log("db: no default file-system layer");
+        engine::logWarning("db: no default file-system layer");
         return nullptr;
     }
     // The copy keeps the base layer's methods and private data; only the clock differs.
@@ -42,7 +42,7 @@ const char* registerVfs() {
     clockVfs.xCurrentTime = currentTime;
     if (clockVfs.iVersion >= 2) clockVfs.xCurrentTimeInt64 = currentTimeInt64;
     if (sqlite3_vfs_register(&clockVfs, 0) != SQLITE_OK) {
-        engine::log("db: cannot register the clock file-system layer");
+        engine::logWarning("db: cannot register the clock file-system layer");
         return nullptr;
     }
     return kVfsName;

@@ -23,7 +23,8 @@ bool Database::ensureOpen() {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) {
-        engine::log("db: cannot open %s: %s", path.c_str(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        engine::logWarning("db: cannot open %s: %s", path.c_str(),
+                           db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);
         return false;
     }
@@ -44,8 +45,8 @@ Database::Lease Database::acquire(std::string_view sql) {
     int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                                 keep ? SQLITE_PREPARE_PERSISTENT : 0, &stmt, nullptr);
     if (rc != SQLITE_OK || stmt == nullptr) {
-        engine::log("db: cannot prepare [%.*s]: %s", static_cast<int>(sql.size()), sql.data(),
-                    sqlite3_errmsg(db_));
+        engine::logWarning("db: cannot prepare [%.*s]: %s", static_cast<int>(sql.size()), sql.data(),
+                           sqlite3_errmsg(db_));
         sqlite3_finalize(stmt);
         return {};
     }
@@ -69,7 +70,7 @@ bool Database::execute(const char* sql) {
     Lease lease = acquire(sql);
     if (lease.stmt == nullptr) return false;
     int rc = sqlite3_step(lease.stmt);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW) engine::log("db: %s [%s]", sqlite3_errmsg(db_), sql);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) engine::logWarning("db: %s [%s]", sqlite3_errmsg(db_), sql);
     release(lease);
     return rc == SQLITE_DONE || rc == SQLITE_ROW;
 }
@@ -103,7 +104,8 @@ bool Database::backupTo(const std::string& path) {
         done = sqlite3_backup_finish(backup) == SQLITE_OK && done;
     }
     if (!done)
-        engine::log("db: backup to %s failed: %s", path.c_str(), copy ? sqlite3_errmsg(copy) : "no file");
+        engine::logWarning("db: backup to %s failed: %s", path.c_str(),
+                           copy ? sqlite3_errmsg(copy) : "no file");
     sqlite3_close(copy);
     done = done && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!done) std::remove(temporary.c_str());
@@ -115,7 +117,7 @@ void Database::close() {
     cache_.clear();
     if (db_ != nullptr) {
         // v2 defers the close while a borrowed statement is still out.
-        if (sqlite3_close_v2(db_) != SQLITE_OK) engine::log("db: close: %s", sqlite3_errmsg(db_));
+        if (sqlite3_close_v2(db_) != SQLITE_OK) engine::logWarning("db: close: %s", sqlite3_errmsg(db_));
         db_ = nullptr;
     }
     path_.clear();

@@ -65,13 +65,13 @@ void createAnew() {
 DatabaseRepair::Outcome DatabaseRepair::run(bool registered) {
     Database::instance().close();
     if (!registered && holdsOwnerRows()) {
-        engine::log("db: %s holds the rows of an owner whose settings are gone; set aside",
-                    Database::kFileName);
+        engine::logWarning("db: %s holds the rows of an owner whose settings are gone; set aside",
+                           Database::kFileName);
         setAside();
         return Outcome::SetAside;
     }
     if (sound(registered)) return Outcome::Sound;
-    engine::log("db: %s is damaged or incomplete; set aside", Database::kFileName);
+    engine::logWarning("db: %s is damaged or incomplete; set aside", Database::kFileName);
     setAside();
     if (restoreBackup()) {
         if (sound(registered)) {
@@ -94,7 +94,7 @@ void DatabaseRepair::setAside() {
     for (const char* companion : kCompanions) {
         std::string from = base + companion;
         if (exists(from) && std::rename(from.c_str(), (aside + companion).c_str()) != 0)
-            engine::log("db: cannot move %s aside", from.c_str());
+            engine::logWarning("db: cannot move %s aside", from.c_str());
     }
 }
 

@@ -54,7 +54,7 @@ bool MasterImport::run(int fileno, const std::string& fileName, bool wholeLines)
     engine::FileUtils& files = engine::FileUtils::instance();
     std::string path = files.getWritablePath() + fileName;
     if (!files.isFileExist(path)) {
-        engine::log("master: %s is missing, table kept", path.c_str());
+        engine::logWarning("master: %s is missing, table kept", path.c_str());
         return false;
     }
     std::string text = files.getStringFromFile(path);
@@ -69,7 +69,7 @@ bool MasterImport::run(int fileno, const std::string& fileName, bool wholeLines)
                                         stat ? stat->stamp : ""});
         return true;
     });
-    if (!done) engine::log("master: import of %s failed, table kept", fileName.c_str());
+    if (!done) engine::logWarning("master: import of %s failed, table kept", fileName.c_str());
     return done;
 }
 

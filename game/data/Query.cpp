@@ -35,7 +35,7 @@ bool Query::next() {
     done_ = true;
     if (rc != SQLITE_DONE) {
         sqlite3* db = sqlite3_db_handle(lease_.stmt);
-        engine::log("db: %s [%s]", sqlite3_errmsg(db), sqlite3_sql(lease_.stmt));
+        engine::logWarning("db: %s [%s]", sqlite3_errmsg(db), sqlite3_sql(lease_.stmt));
     }
     return false;
 }

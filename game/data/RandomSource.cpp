@@ -23,7 +23,7 @@ int fromHook(const RandomSource::Hook& hook, double bound) {
     int value = hook(bound);
     int top = RandomSource::below(bound, bound);
     if (value < 0 || value > top) {
-        engine::log("random: hook gave %d outside [0, %g)", value, bound);
+        engine::logWarning("random: hook gave %d outside [0, %g)", value, bound);
         value = value < 0 ? 0 : top;
     }
     return value;

@@ -56,7 +56,7 @@ bool readDate(const std::string& text, std::tm& tm) {
 std::time_t readTime(const std::string& text, bool gmt) {
     std::tm tm;
     if (!readDate(text, tm)) {
-        engine::log("date: cannot read \"%s\"", text.c_str());
+        engine::logWarning("date: cannot read \"%s\"", text.c_str());
         return 0;
     }
     return gmt ? timegm(&tm) : std::mktime(&tm);

@@ -33,7 +33,7 @@ bool insertRow(const RowImport& import, const TextRow& row) {
     if (row.size() < import.fieldCount) {
         // A blank line is the tail of a file, not a broken line.
         if (isBlank(row)) return true;
-        engine::log("master: line of %zu fields skipped, %zu needed", row.size(), import.fieldCount);
+        engine::logWarning("master: line of %zu fields skipped, %zu needed", row.size(), import.fieldCount);
         return false;
     }
     const std::string& key = row[import.skipWhenEmpty.index];

@@ -44,7 +44,7 @@ std::optional<GachaOwed::Prize> pickFrom(const TextRows& rows) {
 
 int clampLevel(int level) {
     int kept = std::clamp(level, kMinLevel, kMaxLevel);
-    if (kept != level) engine::log("gacha: machine level %d is out of range; %d is used", level, kept);
+    if (kept != level) engine::logWarning("gacha: machine level %d is out of range; %d is used", level, kept);
     return kept;
 }
 
@@ -88,7 +88,7 @@ std::optional<GachaOwed::Prize> drawPrize(int level, int kind) {
         any.insert(any.end(), rows.begin(), rows.end());
     }
     auto prize = pickFrom(any);
-    if (!prize) engine::log("gacha: no prize of level %d or below; the egg gives nothing", level);
+    if (!prize) engine::logWarning("gacha: no prize of level %d or below; the egg gives nothing", level);
     return prize;
 }
 

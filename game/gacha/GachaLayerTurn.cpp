@@ -105,7 +105,7 @@ void GachaLayer::moveStopper() {
     }
     int pick = pickEgg(waiting, eggCount());
     if (pick < 0) {
-        engine::log("gacha: no egg left to let through");
+        engine::logWarning("gacha: no egg left to let through");
         return;
     }
     int index = indexes[static_cast<size_t>(pick)];

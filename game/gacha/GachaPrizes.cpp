@@ -46,7 +46,8 @@ std::vector<GachaOwed::Prize> drawTurn(int turn, int level, bool bonus, const st
         return true;
     });
     if (!stored) {
-        engine::log("gacha: the draw of turn %d could not be stored; it is drawn at the next opening", turn);
+        engine::logWarning("gacha: the draw of turn %d could not be stored; it is drawn at the next opening",
+                           turn);
         return {};
     }
     // The stored rows carry their ids, which the grants need.
@@ -91,13 +92,14 @@ void settle(OverlayOpener* opener) {
             if (static_cast<int>(eggs.size()) >= settings::gachaTurnDraws.get()) break;
             eggs.push_back({row[0], row[1]});
         }
-        engine::log("gacha: paid turn %d was never drawn; %zu prizes are drawn now", turn, eggs.size());
+        engine::logWarning("gacha: paid turn %d was never drawn; %zu prizes are drawn now", turn,
+                           eggs.size());
         drawTurn(turn, GachaDraws::clampLevel(settings::gacha_level.get()), settings::gachaTurnBonus.get(),
                  eggs);
     }
     for (const GachaOwed::Prize& prize : GachaOwed::all()) {
         if (itemType(prize.category) == 0 && prize.id <= settings::gachaFeathersCredited.get()) {
-            engine::log("gacha: owed prize %d was credited already; forgotten", prize.id);
+            engine::logWarning("gacha: owed prize %d was credited already; forgotten", prize.id);
             GachaOwed::remove(prize.id);
             continue;
         }

@@ -23,13 +23,13 @@ bool AnalyticsLog::append(const std::string& call, const nlohmann::json& value) 
     std::string file = path();
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        engine::log("analytics: cannot open %s", file.c_str());
+        engine::logWarning("analytics: cannot open %s", file.c_str());
         return false;
     }
     ssize_t written = ::write(fd, line.data(), line.size());
     ::close(fd);
     if (written != static_cast<ssize_t>(line.size())) {
-        engine::log("analytics: short write to %s", file.c_str());
+        engine::logWarning("analytics: short write to %s", file.c_str());
         return false;
     }
     return true;

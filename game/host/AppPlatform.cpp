@@ -32,7 +32,7 @@ void setWeak(WeakDelegate<T>& slot, T* delegate, const char* what) {
     }
     auto* node = dynamic_cast<engine::Node*>(delegate);
     if (!node) {
-        engine::log("%s delegate refused: it is not a node", what);
+        engine::logWarning("%s delegate refused: it is not a node", what);
         slot.clear();
         return;
     }

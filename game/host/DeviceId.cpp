@@ -48,7 +48,7 @@ std::string DeviceId::get() {
     if (auto stored = engine::readRawFile(path)) {
         std::string id = stored->substr(0, stored->find('\n'));
         if (isWellFormed(id)) return id;
-        engine::log("device id in %s is malformed; making a new one", path.c_str());
+        engine::logWarning("device id in %s is malformed; making a new one", path.c_str());
     }
     std::string id = makeUuid();
     if (!engine::writeFileAtomically(path, id + "\n")) return "";

@@ -90,7 +90,7 @@ bool HostBridge::setPoint(const std::string& kind, const std::string& amount) {
                                            : nullptr;
     auto add = parseAmount(amount);
     if (!coin || !add) {
-        engine::log("setPoint refused [%s] [%s]", kind.c_str(), amount.c_str());
+        engine::logWarning("setPoint refused [%s] [%s]", kind.c_str(), amount.c_str());
         return false;
     }
     long long sum = static_cast<long long>(coin->get()) + *add;

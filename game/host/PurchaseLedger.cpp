@@ -32,7 +32,7 @@ bool PurchaseLedger::load() {
     auto text = engine::readRawFile(path_);
     if (!text) {
         if (errno != ENOENT) {
-            engine::log("purchase ledger %s unreadable", path_.c_str());
+            engine::logWarning("purchase ledger %s unreadable", path_.c_str());
             return false;
         }
         usable_ = true;
@@ -40,20 +40,20 @@ bool PurchaseLedger::load() {
     }
     auto doc = engine::parseJson(*text);
     if (!doc || !doc->is_array()) {
-        engine::log("purchase ledger %s is damaged; purchases are off", path_.c_str());
+        engine::logWarning("purchase ledger %s is damaged; purchases are off", path_.c_str());
         return false;
     }
     for (const auto& item : *doc) {
         if (!item.is_object() || !item.contains("seq") || !item["seq"].is_number_integer() ||
             !item.contains("product") || !item["product"].is_string() || !item.contains("state") ||
             !item["state"].is_string()) {
-            engine::log("purchase ledger %s has a bad entry; purchases are off", path_.c_str());
+            engine::logWarning("purchase ledger %s has a bad entry; purchases are off", path_.c_str());
             entries_.clear();
             return false;
         }
         auto state = stateFromName(item["state"].get<std::string>());
         if (!state) {
-            engine::log("purchase ledger %s has a bad state; purchases are off", path_.c_str());
+            engine::logWarning("purchase ledger %s has a bad state; purchases are off", path_.c_str());
             entries_.clear();
             return false;
         }

@@ -40,7 +40,8 @@ bool SandboxStore::buy(int product) {
     if (id.empty()) return false;
     auto seq = ledger_.begin(id);
     if (!seq) {
-        engine::log("purchase of %s refused: another purchase is open or the ledger is unusable", id.c_str());
+        engine::logWarning("purchase of %s refused: another purchase is open or the ledger is unusable",
+                           id.c_str());
         HostBridge::post([] { HostBridge::onCancel(); });
         return false;
     }

@@ -15,12 +15,12 @@ std::string ShareFolder::save(const std::string& text, const std::string& app,
     std::string source = files.fullPathForFilename(picturePath);
     auto picture = source.empty() ? std::nullopt : engine::readRawFile(source);
     if (!picture) {
-        engine::log("share: picture [%s] not found", picturePath.c_str());
+        engine::logWarning("share: picture [%s] not found", picturePath.c_str());
         return "";
     }
     std::string dir = folder();
     if (!files.createDirectory(dir)) {
-        engine::log("share: cannot create %s", dir.c_str());
+        engine::logWarning("share: cannot create %s", dir.c_str());
         return "";
     }
     std::string ext = ".png";

@@ -50,7 +50,7 @@ bool UrlOpener::isWebAddress(const std::string& url) {
 
 bool UrlOpener::open(const std::string& url, std::function<void()> onFailed) {
     if (!isWebAddress(url)) {
-        engine::log("open url refused: not an http(s) address");
+        engine::logWarning("open url refused: not an http(s) address");
         return false;
     }
     if (program().empty()) {
@@ -64,7 +64,7 @@ bool UrlOpener::open(const std::string& url, std::function<void()> onFailed) {
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, name.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        engine::log("open url: cannot start %s (error %d)", name.c_str(), rc);
+        engine::logWarning("open url: cannot start %s (error %d)", name.c_str(), rc);
         if (onFailed) onFailed();
         return false;
     }
@@ -72,7 +72,7 @@ bool UrlOpener::open(const std::string& url, std::function<void()> onFailed) {
     std::thread([pid, name, onFailed = std::move(onFailed)] {
         int status = 0;
         if (waitpid(pid, &status, 0) != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
-        engine::log("open url: %s could not show the page", name.c_str());
+        engine::logWarning("open url: %s could not show the page", name.c_str());
         if (onFailed) engine::Director::instance().runOnMainThread(onFailed);
     }).detach();
     return true;

@@ -49,7 +49,7 @@ AreaStages AreaStages::load(int area) {
     std::vector<Stage> stages;
     for (const TextRow& row : Util::getStageAbout(area)) {
         if (row.size() < kAboutColumns) {
-            engine::log("stage row of area %d has %zu columns; skipped", area, row.size());
+            engine::logWarning("stage row of area %d has %zu columns; skipped", area, row.size());
             continue;
         }
         Stage s;

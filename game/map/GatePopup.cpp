@@ -53,8 +53,8 @@ GatePopup::Condition GatePopup::conditionOf(const AreaStages::Stage& gate, int a
         std::vector<int> counts = numbers(gate.clearTerms[2]);
         c.met = true;
         if (counts.size() < birds.size()) {
-            engine::log("gate %d-%d lists %zu birds with %zu counts; not met", area, gate.stageNo,
-                        birds.size(), counts.size());
+            engine::logWarning("gate %d-%d lists %zu birds with %zu counts; not met", area, gate.stageNo,
+                               birds.size(), counts.size());
             c.met = false;
         }
         for (size_t i = 0; i < birds.size(); ++i) {

@@ -66,7 +66,7 @@ bool MapLayer::init() {
         settings::lastView_place.set(place);
         settings::area_no.set(place);
     } else if (place < 0 || place > kLastArea) {
-        engine::log("last view %d is no area; showing the area map", place);
+        engine::logWarning("last view %d is no area; showing the area map", place);
         place = 0;
         settings::lastView_place.set(place);
     }
@@ -82,7 +82,7 @@ bool MapLayer::init() {
     if (auto& menuBar = MapSeams::instance().setMenuBtn) {
         menuBar(*this);
     } else {
-        engine::log("map: no menu bar yet");
+        engine::logWarning("map: no menu bar yet");
     }
     registerInput();
     schedule(
@@ -125,7 +125,7 @@ void MapLayer::registerInput() {
         if (auto& exitDialog = MapSeams::instance().backKey) {
             exitDialog(*this);
         } else {
-            engine::log("map: no exit dialog yet");
+            engine::logWarning("map: no exit dialog yet");
         }
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);

@@ -115,7 +115,7 @@ void MapLayer::areaView(int area) {
             if (auto& share = MapSeams::instance().setSharePop) {
                 share(*this);
             } else {
-                engine::log("map: no share invitation yet");
+                engine::logWarning("map: no share invitation yet");
             }
         }
     }

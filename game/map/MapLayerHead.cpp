@@ -33,7 +33,7 @@ void MapLayer::setHeadObj() {
             if (auto& shop = MapSeams::instance().openShop) {
                 shop(*this, feathers);
             } else {
-                engine::log("map: no shop yet");
+                engine::logWarning("map: no shop yet");
             }
         });
 
@@ -46,12 +46,12 @@ void MapLayer::setHeadObj() {
                 if (auto& result = MapSeams::instance().popRankResult) {
                     result(*this);
                 } else {
-                    engine::log("map: no weekly result yet");
+                    engine::logWarning("map: no weekly result yet");
                 }
             } else if (auto& weekly = MapSeams::instance().openWeeklyRanking) {
                 weekly(*this);
             } else {
-                engine::log("map: no weekly ranking yet");
+                engine::logWarning("map: no weekly ranking yet");
             }
         });
     });

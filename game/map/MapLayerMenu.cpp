@@ -22,8 +22,9 @@ constexpr int kButtons = 5;
 constexpr float kMenuBarY = 84;
 constexpr float kShortMenuBarY = 34;
 constexpr float kOpenDelay = 0.45f;
-// Above whatever the overlay draws.
-constexpr int kReturnZ = 5000;
+// Above the overlay's own screens (the book's detail view is 999), below its popups (the book's page
+// bonus is 1999), as on the stage.
+constexpr int kReturnZ = 1000;
 
 std::string picture(int index, int look) {
     char name[40];
@@ -108,7 +109,7 @@ void MapLayer::openOverlay(int item) {
         return;
     }
     if (!overlay) {
-        engine::log("map: menu item %d has no screen yet", item);
+        engine::logWarning("map: menu item %d has no screen yet", item);
         refreshMenuBtn();
         return;
     }

@@ -81,7 +81,7 @@ void MapLayer::execStageClear(int area, int stage) {
     int r = stages.rowOf(stage);
     const AreaStages::Stage* s = stages.at(r);
     if (!s) {
-        engine::log("clear of area %d stage %d: no such stage", area, stage);
+        engine::logWarning("clear of area %d stage %d: no such stage", area, stage);
         return;
     }
     auto* block = ModalLayer::create();

@@ -61,7 +61,7 @@ void MapLayer::tutorialView(int no) {
     if (auto& open = MapSeams::instance().tutorialPage) {
         open(*this, no, no == 5 || no == 30);
     } else {
-        engine::log("map: tutorial page %d has no overlay yet", no);
+        engine::logWarning("map: tutorial page %d has no overlay yet", no);
     }
 }
 
@@ -70,7 +70,7 @@ void MapLayer::showTutorialPage(int no) {
     if (auto& open = MapSeams::instance().tutorialPage) {
         open(*this, no, false);
     } else {
-        engine::log("map: tutorial page %d has no overlay yet", no);
+        engine::logWarning("map: tutorial page %d has no overlay yet", no);
     }
 }
 
@@ -78,7 +78,7 @@ void MapLayer::popGateView(StagePopup& popup, int stage) {
     if (auto& open = MapSeams::instance().popGateView) {
         open(*this, popup, stage);
     } else {
-        engine::log("map: gate %d has no popup yet", stage);
+        engine::logWarning("map: gate %d has no popup yet", stage);
     }
 }
 
@@ -86,6 +86,6 @@ void MapLayer::setReviewPop() {
     if (auto& open = MapSeams::instance().setReviewPop) {
         open(*this);
     } else {
-        engine::log("map: no review invitation yet");
+        engine::logWarning("map: no review invitation yet");
     }
 }

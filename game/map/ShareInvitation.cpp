@@ -86,7 +86,7 @@ bool ShareInvitation::share() {
     std::string picture = files.getStringFromFile(files.fullPathForFilename(kPicture));
     std::string copy = files.getWritablePath() + kPicture;
     if (picture.empty() || !files.writeStringToFile(picture, copy)) {
-        engine::log("share: the picture [%s] could not be copied; nothing is shared", kPicture);
+        engine::logWarning("share: the picture [%s] could not be copied; nothing is shared", kPicture);
         settings::shareBirdMode.store(false);
         return false;
     }

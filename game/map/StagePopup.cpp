@@ -164,7 +164,7 @@ void StagePopup::addButtons() {
             if (auto& open = MapSeams::instance().openStageRanking) {
                 open(map_, area_, stage_.stageNo);
             } else {
-                engine::log("map: no stage ranking yet");
+                engine::logWarning("map: no stage ranking yet");
             }
         });
     });
@@ -253,8 +253,8 @@ void StagePopup::addTargets(engine::Node* contents) {
             t.picture = "pict_fether.png";
         } else if (!birds.empty()) {
             if (k >= birds.size()) {
-                engine::log("stage %d of area %d lists %zu counts for %zu birds", stage_.stageNo, area_,
-                            counts.size(), birds.size());
+                engine::logWarning("stage %d of area %d lists %zu counts for %zu birds", stage_.stageNo,
+                                   area_, counts.size(), birds.size());
                 break;
             }
             t.bird = Util::toInt(birds[k]);

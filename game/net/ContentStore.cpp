@@ -106,7 +106,7 @@ void ContentStore::recheckStored() {
         const std::string& name = row[kName];
         int fileno = Util::toInt(row[kFileno]);
         bool sound = ServerAnswers::isSafeFileName(name) && unchanged(fileno, pathOf(name));
-        if (!sound) engine::log("content file %s is missing or damaged, fetched again", name.c_str());
+        if (!sound) engine::logWarning("content file %s is missing or damaged, fetched again", name.c_str());
         if (!sound || !MasterImport::probe(name)) DB::setisDLCheck(fileno, 0);
     }
 }
@@ -134,13 +134,13 @@ ContentStore::Outcome ContentStore::store(int fileno, const std::string& name, i
                        : sameDigest(expected.sha256, digest) &&
                              (!expected.size || *expected.size == static_cast<long long>(bytes.size()));
     if (!ServerAnswers::isSafeFileName(name) || !checked) {
-        engine::log("content file %d (%s) refused: %zu bytes, not the file", fileno, name.c_str(),
-                    bytes.size());
+        engine::logWarning("content file %d (%s) refused: %zu bytes, not the file", fileno, name.c_str(),
+                           bytes.size());
         return Outcome::Refused;
     }
     std::string path = pathOf(name);
     if (!engine::FileUtils::instance().writeStringToFile(bytes, path)) {
-        engine::log("content file %s could not be written", name.c_str());
+        engine::logWarning("content file %s could not be written", name.c_str());
         return Outcome::WriteFailed;
     }
     if (!MasterImport::isMasterFile(name)) {

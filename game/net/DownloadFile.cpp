@@ -194,7 +194,7 @@ void DownloadFile::get_downloadfile(int fileno, const std::string& filename, int
     IntToString(request.tag, fileno);
     if (!ServerAnswers::isSafeFileName(filename)) {
         // Never part of a path or an address; counted like a failed transfer.
-        engine::log("content file %d has an unsafe name", fileno);
+        engine::logWarning("content file %d has an unsafe name", fileno);
         engine::HttpResponse refused;
         refused.tag = request.tag;
         scheduleOnce([this, refused](float) { onFile(refused); }, 0, "refused");
@@ -208,7 +208,7 @@ void DownloadFile::onFile(const engine::HttpResponse& response) {
     showCount();
     if (auto* b = bar()) b->setScale(1, 1);
     if (!response.succeeded) {
-        engine::log("content file %s: no answer (status %ld)", response.tag.c_str(), response.status);
+        engine::logWarning("content file %s: no answer (status %ld)", response.tag.c_str(), response.status);
         if (auto* loading = getChildByTag<LoadingLayer>(LoadingLayer::kTag)) loading->closePopup();
     } else {
         int fileno = Util::toInt(response.tag);

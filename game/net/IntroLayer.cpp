@@ -131,7 +131,7 @@ void IntroLayer::showServerError(int code, bool restart, bool keepLoading) {
 bool IntroLayer::readAnswer(const engine::HttpResponse& response, bool refusalRestart, std::string& text,
                             bool keepLoading) {
     if (!response.succeeded) {
-        engine::log("%s: no answer (status %ld)", response.tag.c_str(), response.status);
+        engine::logWarning("%s: no answer (status %ld)", response.tag.c_str(), response.status);
         showServerError(MyErrorLayer::kNoConnection, true, keepLoading);
         return false;
     }
@@ -157,7 +157,7 @@ void IntroLayer::onDownloadList(const engine::HttpResponse& response) {
     if (!readAnswer(response, false, text)) return;
     auto entries = ServerAnswers::downloadList(text);
     if (!entries) {
-        engine::log("download list: unreadable answer");
+        engine::logWarning("download list: unreadable answer");
         showServerError(MyErrorLayer::kNoConnection, true);
         return;
     }
@@ -262,7 +262,7 @@ void IntroLayer::onServerTime(const engine::HttpResponse& response) {
     }
     auto time = ServerAnswers::serverTime(ServerAnswers::text(response.body));
     if (!time) {
-        engine::log("time check: unreadable answer");
+        engine::logWarning("time check: unreadable answer");
         showServerError(MyErrorLayer::kNoConnection, true);
         return;
     }

@@ -236,7 +236,8 @@ void IntroLayer::onRegistered(const engine::HttpResponse& response) {
 
 void IntroLayer::registerAgain() {
     registeredAgain_ = true;
-    engine::log("owner %d refused before its first confirmation: registering again", settings::ownerNo.get());
+    engine::logWarning("owner %d refused before its first confirmation: registering again",
+                       settings::ownerNo.get());
     ServerRequest::registOwner(settings::owner.get(), AppPlatform::getUUID(), OwnerKey::current())
         .send(this, [this](const engine::HttpResponse& r) { onRegisteredAgain(r); });
 }

@@ -12,7 +12,7 @@ void keepFailCount(int area, int stage, const engine::HttpResponse& response) {
     std::string text = ServerAnswers::text(response.body);
     auto count = ServerAnswers::isRefusal(text) ? std::nullopt : ServerAnswers::failCount(text);
     if (!count) {
-        engine::log("record upload: answer not stored");
+        engine::logWarning("record upload: answer not stored");
         return;
     }
     settings::fail_(area, stage).store(*count);

@@ -170,7 +170,7 @@ void EditLayer::onChanged(const engine::HttpResponse& response) {
     std::string text = ServerAnswers::text(response.body);
     // An empty answer is no acceptance: the server would keep the old name.
     if (!response.succeeded || text.empty()) {
-        engine::log("%s: no answer (status %ld)", response.tag.c_str(), response.status);
+        engine::logWarning("%s: no answer (status %ld)", response.tag.c_str(), response.status);
         showServerError(MyErrorLayer::kNoConnection);
         return;
     }

@@ -88,14 +88,14 @@ void SendAppInfoLayer::showError() {
 
 void SendAppInfoLayer::onList(const engine::HttpResponse& response) {
     if (!response.succeeded) {
-        engine::log("getlist: no answer (status %ld)", response.status);
+        engine::logWarning("getlist: no answer (status %ld)", response.status);
         showError();
         return;
     }
     auto partners = PartnerList::parse(response.body);
     if (!partners) {
         // An unreadable list is a failure: the reported list and the flag stay as they are.
-        engine::log("getlist: unreadable answer");
+        engine::logWarning("getlist: unreadable answer");
         showError();
         return;
     }
@@ -129,7 +129,8 @@ void SendAppInfoLayer::checkPartners(const std::vector<PartnerList::Entry>& part
     }
     engine::PlistDict dict;
     dict["listArray"] = engine::PlistValue(std::move(reported));
-    if (!files.writeValueMapToFile(dict, writablePath(kReportedFile))) engine::log("applist.svd not written");
+    if (!files.writeValueMapToFile(dict, writablePath(kReportedFile)))
+        engine::logWarning("applist.svd not written");
     settings::rewardcheck.store(reward);
 }
 

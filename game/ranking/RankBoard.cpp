@@ -84,7 +84,7 @@ bool RankBoard::readAnswer(const engine::HttpResponse& response, std::string& te
     if (auto* loading = getChildByTag<LoadingLayer>(LoadingLayer::kTag)) loading->closePopup();
     int code = 0;
     if (!response.succeeded) {
-        engine::log("%s: no answer (status %ld)", response.tag.c_str(), response.status);
+        engine::logWarning("%s: no answer (status %ld)", response.tag.c_str(), response.status);
         code = MyErrorLayer::kNoConnection;
     } else {
         text = ServerAnswers::text(response.body);

@@ -93,7 +93,7 @@ std::vector<int> blockedTraps(const TextRow& blockAbout, const IntRow& removed) 
     for (size_t i = 1; i <= obstacles.size(); ++i) {
         if (std::find(removed.begin(), removed.end(), static_cast<int>(i)) != removed.end()) continue;
         if (i > groups.size()) {
-            engine::log("selection: obstacle %zu has no group of forbidden traps", i);
+            engine::logWarning("selection: obstacle %zu has no group of forbidden traps", i);
             continue;
         }
         for (int trap : numbers(groups[i - 1])) blocked.push_back(trap);
@@ -103,7 +103,7 @@ std::vector<int> blockedTraps(const TextRow& blockAbout, const IntRow& removed) 
 
 int placementLimit(const IntRows& levelRows) {
     if (levelRows.empty() || levelRows.back().size() < 3) {
-        engine::log("selection: no level row, one placement allowed");
+        engine::logWarning("selection: no level row, one placement allowed");
         return 1;
     }
     return levelRows.back()[2];

@@ -14,7 +14,7 @@ constexpr int kDriftRate[5] = {100, 50, 20, 15, 10};
 int level(const std::string& text, int bNo, const char* what) {
     int value = Util::toInt(text);
     int clamped = std::clamp(value, 1, 5);
-    if (clamped != value) engine::log("bird kind %d: %s %d read as %d", bNo, what, value, clamped);
+    if (clamped != value) engine::logWarning("bird kind %d: %s %d read as %d", bNo, what, value, clamped);
     return clamped;
 }
 
@@ -26,7 +26,7 @@ BirdKind BirdKind::load(int bNo) {
     TextRow row = Util::getAbout(bNo);
     // name, rare, silver_money, power, speed, caution, eatable, haunt_area, move_type, ...
     if (row.size() < 9 || row[0].empty()) {
-        engine::log("bird kind %d has no master row", bNo);
+        engine::logWarning("bird kind %d has no master row", bNo);
         return kind;
     }
     kind.known = true;

@@ -32,7 +32,7 @@ ClearTerms ClearTerms::parse(const std::string terms[4]) {
 
 int ClearTerms::countAt(size_t k) const {
     if (k < counts.size()) return counts[k];
-    engine::log("clear terms \"%s\": no count for entry %zu, counting 1", keyword.c_str(), k + 1);
+    engine::logWarning("clear terms \"%s\": no count for entry %zu, counting 1", keyword.c_str(), k + 1);
     return 1;
 }
 

@@ -127,7 +127,7 @@ void GameLayer::readStage() {
             if (mode == "3") {
                 extraCount_ = 1;
             } else if (Util::split(row[7], ' ').empty()) {
-                engine::log("stage %d-%d: no count for the extra birds, counting 1", area_, stage_);
+                engine::logWarning("stage %d-%d: no count for the extra birds, counting 1", area_, stage_);
                 extraCount_ = 1;
             } else {
                 extraCount_ = Util::toInt(row[7]);

@@ -39,7 +39,7 @@ void GameLayer::initStatusSet() {
         if (usableKind(kind))
             usable.push_back(kind);
         else
-            engine::log("stage %d-%d: bird kind %d skipped", area_, stage_, kind);
+            engine::logWarning("stage %d-%d: bird kind %d skipped", area_, stage_, kind);
     }
     kinds_ = usable;
 

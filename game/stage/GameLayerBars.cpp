@@ -203,7 +203,7 @@ void GameLayer::highlightSection(int pressed) {
 void GameLayer::addOverlay(engine::Node* overlay, const char* what, int tag, int z, bool dimmed,
                            bool withReturn) {
     if (!overlay) {
-        engine::log("stage: no %s yet", what);
+        engine::logWarning("stage: no %s yet", what);
         refreshMenuBtn();
         return;
     }

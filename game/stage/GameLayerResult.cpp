@@ -225,7 +225,7 @@ void GameLayer::settleCatch() {
                         r.traps += (r.traps.empty() ? "" : "、") + trap[1];
                 rise = r;
             } else {
-                engine::log("level %d has no row: no level-up", r.level);
+                engine::logWarning("level %d has no row: no level-up", r.level);
             }
         }
     }

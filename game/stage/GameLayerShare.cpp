@@ -69,5 +69,5 @@ void GameLayer::saveScreenShot(int tag) {
             engine::TextureCache::instance().removeTextureForKey(path);
             AppPlatform::callSNSApp(message, appCode, path);
         });
-    if (!saved) engine::log("stage: the picture of the result could not be saved; nothing is shared");
+    if (!saved) engine::logWarning("stage: the picture of the result could not be saved; nothing is shared");
 }

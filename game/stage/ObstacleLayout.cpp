@@ -40,7 +40,7 @@ ObstacleLayout ObstacleLayout::read(int area, int stage) {
         layout.entries.push_back(entry);
     }
     if (skipped)
-        engine::log(
+        engine::logWarning(
             "stage: obstacles of %d-%d without a position, of an unknown kind or beyond the fourth "
             "are not drawn",
             area, stage);

@@ -70,7 +70,7 @@ void TrapRelease::spring(int type) {
 bool TrapRelease::begin(int type) {
     if (stage_.isTrapSprung()) return false;
     if (rig_.type() != type) {
-        engine::log("doTrap_%d: the trap standing is of type %d", type, rig_.type());
+        engine::logWarning("doTrap_%d: the trap standing is of type %d", type, rig_.type());
         return false;
     }
     stage_.setTrapSprung(true);

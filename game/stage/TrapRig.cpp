@@ -61,7 +61,7 @@ void TrapRig::build() {
     std::optional<TrapAbout> s = TrapAbout::load(stage_.trapNo());
     if (!s) return;
     if (s->type < 1 || s->type > trap_traits::kTypes) {
-        engine::log("trap %d: type %d is not one the stage builds", s->no, s->type);
+        engine::logWarning("trap %d: type %d is not one the stage builds", s->no, s->type);
         return;
     }
     about_ = s;
@@ -131,7 +131,7 @@ void TrapRig::adopt(engine::Node* node) {
 engine::Sprite* TrapRig::addPart(const std::string& name, Vec2 at, int z, int partTag, Vec2 anchor) {
     auto* part = engine::Sprite::create(name);
     if (!part) {
-        engine::log("trap part %s is missing", name.c_str());
+        engine::logWarning("trap part %s is missing", name.c_str());
         return nullptr;
     }
     part->setAnchorPoint(anchor);

@@ -33,14 +33,14 @@ void TutorialLayer::viewStep_3(int no, std::function<void()> afterwards) {
     const TutorialGift* gift = tutorialGift(no);
     if (!gift) {
         // Nothing to show: an empty swallowing overlay would block the screen for good.
-        engine::log("tutorial: page %d gives no gift", no);
+        engine::logWarning("tutorial: page %d gives no gift", no);
         removeFromParent();
         return;
     }
     engine::Sprite* panel = addPanel("popupE.png");
     engine::Size size = panel->getContentSize();
     ShownPrize prize = shownPrize(*gift);
-    if (prize.picture.empty()) engine::log("tutorial: no prize row names the gift of page %d", no);
+    if (prize.picture.empty()) engine::logWarning("tutorial: no prize row names the gift of page %d", no);
     auto* picture = frameSprite(prize.picture);
     picture->setPosition(size.width / 2, size.height / 2 + 50);
     panel->addChild(picture, 2, kPictureTag);

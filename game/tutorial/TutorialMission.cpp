@@ -48,7 +48,7 @@ void TutorialLayer::viewStep_2(int no) {
         std::string sentence = "「" + Util::getAbout(kind)[0] + "」を\n捕獲せよ！";
         addText(sheet, sentence, 16, centre - engine::Vec2(0, 40), kNameTag);
     } else {
-        engine::log("tutorial: area %d has no last stage to name a mission bird", area);
+        engine::logWarning("tutorial: area %d has no last stage to name a mission bird", area);
     }
     addText(sheet, "目撃エリア：" + Util::getStageName(area), 14, centre - engine::Vec2(0, 85), kNoteTag);
 

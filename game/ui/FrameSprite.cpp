@@ -12,7 +12,7 @@ const engine::Size kMissingSize(80, 30);
 
 engine::Sprite* frameSprite(const std::string& name) {
     if (auto* sprite = engine::Sprite::create(name)) return sprite;
-    engine::log("picture [%s] is missing; drawing a placeholder", name.c_str());
+    engine::logWarning("picture [%s] is missing; drawing a placeholder", name.c_str());
     return engine::Sprite::createSolid(kMissingSize, engine::Color3B::GRAY);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/backend/FontRasterizer.h"
 #include "engine/backend/SdlRenderer.h"
@@ -32,6 +33,33 @@ TEST(Label, BoldMapsToABoldFace) {
     ASSERT_TRUE(regular.valid());
     EXPECT_FALSE(regular.syntheticBold);
     EXPECT_TRUE(bold.syntheticBold || bold.path != regular.path);
+}
+
+long coverage(const std::optional<Image>& line) {
+    long sum = 0;
+    for (int y = 0; line && y < line->height; ++y)
+        for (int x = 0; x < line->width; ++x) sum += line->pixel(x, y)[3];
+    return sum;
+}
+
+TEST(Label, CharactersTheFaceLacksComeFromTheFallback) {
+    FontRasterizer& fonts = FontRasterizer::instance();
+    const FontFace face = locateFont("Helvetica");
+    const FontFace fallback = fallbackFont();
+    ASSERT_TRUE(fallback.valid());
+    if (fallback.path == face.path) GTEST_SKIP() << "the face is the fallback itself";
+    EXPECT_EQ(fonts.measure(face, 24, "¥"), fonts.measure(fallback, 24, "¥"));
+    EXPECT_EQ(
+        fonts.measure(face, 24, "a¥120"),
+        fonts.measure(face, 24, "a") + fonts.measure(fallback, 24, "¥") + fonts.measure(face, 24, "120"));
+
+    const auto yen = fonts.renderLine(face, 24, "¥");
+    ASSERT_TRUE(yen);
+    EXPECT_EQ(yen->width, fonts.measure(fallback, 24, "¥"));
+    EXPECT_EQ(yen->height, fonts.renderLine(face, 24, "a")->height) << "a line as high as the face's";
+    EXPECT_EQ(coverage(yen), coverage(fonts.renderLine(fallback, 24, "¥"))) << "the fallback's glyph, whole";
+    EXPECT_EQ(coverage(fonts.renderLine(face, 24, "a¥")),
+              coverage(fonts.renderLine(face, 24, "a")) + coverage(yen));
 }
 
 TEST(Label, LineBreaksAndWrapping) {

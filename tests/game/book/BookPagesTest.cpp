@@ -145,6 +145,27 @@ TEST_F(BookPages, TheLastMissingKindOfAPagePaysFourEggsOnceAcrossReopenings) {
     EXPECT_TRUE(settings::page_(3).get());
 }
 
+TEST_F(BookPages, PageOnesBonusFromTheMenuBarLiesOverTheReturnButton) {
+    settings::isFirstListView.store(true);
+    TextRows rows = kinds();
+    open();
+    catchKinds({kindAt(rows, 1), kindAt(rows, 2), kindAt(rows, 3), kindAt(rows, 4)});
+    ASSERT_TRUE(driver().tapNode("801/907"));
+    driver().advance(0.6);
+    ASSERT_TRUE(driver().find("999/1999"));
+    ASSERT_TRUE(driver().tapNode("999/3400/3401")) << "the opener's return button, under the popup";
+    driver().advance(0.6);
+    EXPECT_TRUE(book()) << "the tap went to the popup";
+    EXPECT_TRUE(driver().find("999/1999"));
+
+    ASSERT_TRUE(driver().tapNode("999/1999/2100/*/3500/3501"));
+    driver().advance(0.5);
+    ASSERT_FALSE(driver().find("999/1999"));
+    ASSERT_TRUE(driver().tapNode("999/3400/3401"));
+    driver().advance(0.6);
+    EXPECT_FALSE(book());
+}
+
 TEST_F(BookPages, Page20sTapOnTheMapEndsTheChain) {
     installTutorialSeams();
     openBook();
