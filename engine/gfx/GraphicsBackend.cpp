@@ -11,7 +11,7 @@ class NullGraphics : public GraphicsBackend {
 public:
     std::optional<Image> loadImageFile(const std::string& path) override {
         warn();
-        log("image: no picture backend to read %s", path.c_str());
+        logWarning("image: no picture backend to read %s", path.c_str());
         return std::nullopt;
     }
     std::optional<Image> decodeImage(const std::string&) override {
@@ -20,7 +20,7 @@ public:
     }
     bool savePng(const Image&, const std::string& path) override {
         warn();
-        log("image: no picture backend to write %s", path.c_str());
+        logWarning("image: no picture backend to write %s", path.c_str());
         return false;
     }
     int lineHeight(const FontFace&, int) override {
@@ -38,7 +38,8 @@ public:
 
 private:
     void warn() {
-        if (!warned_.exchange(true)) log("graphics: no backend installed; nothing is decoded or drawn");
+        if (!warned_.exchange(true))
+            logWarning("graphics: no backend installed; nothing is decoded or drawn");
     }
     std::atomic<bool> warned_{false};
 };
