@@ -83,8 +83,13 @@ TEST(Abuse, ConnectionsBeyondTheCapAreRefusedAtOnce) {
     held.resize(10);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(answeredPlayerRequests(server, 2), 2);
+    // The count is logged at the next sweep and the log flushed a few times a second: later under load.
     bool noted = false;
-    for (const auto& line : server.logLines()) noted = noted || line.rfind("connections refused: 1 ", 0) == 0;
+    for (int wait = 0; wait < 50 && !noted; ++wait) {
+        for (const auto& line : server.logLines())
+            noted = noted || line.rfind("connections refused: 1 ", 0) == 0;
+        if (!noted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_TRUE(noted);
 }
 
