@@ -1,6 +1,7 @@
 #include "server/ServerConfig.h"
 
 #include <fstream>
+#include <functional>
 
 #include "server/TextRules.h"
 
@@ -13,13 +14,6 @@ std::string trimmed(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-bool readInt(const std::string& value, int64_t lo, int64_t hi, int64_t& out) {
-    auto v = TextRules::parseInteger(value);
-    if (!v || *v < lo || *v > hi) return false;
-    out = *v;
-    return true;
-}
-
 bool isSafeToken(const std::string& s) {
     if (s.empty() || s.size() > 200) return false;
     for (char c : s)
@@ -29,138 +23,113 @@ bool isSafeToken(const std::string& s) {
     return true;
 }
 
-struct IntSetting {
-    const char* name;
-    int64_t lo, hi;
+// Applies one value to the settings; false with `error` filled when the value is refused.
+using Apply = std::function<bool(ServerConfig&, const std::string& value, std::string& error)>;
+
+struct Setting {
+    const char* key;
+    Apply apply;
 };
-const IntSetting kInts[] = {
-    {"ad_ratio", 0, 100},
-    {"weather", 0, 4},
-    {"maintenance", 0, 1},
-    {"event_gold_percent", 0, 100},
-    {"event_seed", 0, 4294967295LL},
-    {"rate_limit_per_second", 0, 1000000},
-    {"rate_limit_burst", 1, 1000000},
-    {"max_body_bytes", 64, 65536},
-    {"max_field_bytes", 16, 4096},
-    {"stage_ranking_limit", 1, 1000},
-    {"weekly_ranking_limit", 1, 1000},
-    {"ranking_cache_ms", 0, 3600000},
-    {"max_stage_no", 1, 1000},
-    {"max_catch_point", 0, 1000000000},
-    {"max_catch_shipment", 0, 100000},
-    {"threads", 2, 1024},
-    {"keep_alive_seconds", 1, 3600},
-    {"read_timeout_seconds", 1, 3600},
-    {"header_timeout_seconds", 1, 3600},
-    {"shutdown_grace_seconds", 0, 3600},
-    {"max_connections", 1, 1000000},
-    {"listen_backlog", 1, 65535},
-    {"db_pool_size", 1, 1024},
+
+template <typename Field>
+Setting integer(const char* key, Field ServerConfig::*field, int64_t lo, int64_t hi) {
+    return {key, [key, field, lo, hi](ServerConfig& config, const std::string& value, std::string& error) {
+                auto v = TextRules::parseInteger(value);
+                if (!v || *v < lo || *v > hi) {
+                    error = std::string(key) + " must be an integer from " + std::to_string(lo) + " to " +
+                            std::to_string(hi);
+                    return false;
+                }
+                config.*field = static_cast<Field>(*v);
+                return true;
+            }};
+}
+
+struct Choice {
+    const char* text;
+    bool value;
 };
-// The settings that are not plain integers.
-const char* const kOtherKeys[] = {"partner_key", "partner_app", "event_policy", "synchronous"};
+
+Setting either(const char* key, bool ServerConfig::*field, Choice first, Choice second) {
+    return {key,
+            [key, field, first, second](ServerConfig& config, const std::string& value, std::string& error) {
+                for (const Choice& choice : {first, second}) {
+                    if (value != choice.text) continue;
+                    config.*field = choice.value;
+                    return true;
+                }
+                error = std::string(key) + " must be " + first.text + " or " + second.text;
+                return false;
+            }};
+}
+
+bool applyPartnerKey(ServerConfig& config, const std::string& value, std::string& error) {
+    if (value.empty() || !TextRules::isCleanUtf8(value) || value.size() > 200) {
+        error = "partner_key must be a non-empty printable text";
+        return false;
+    }
+    config.partnerKey = value;
+    return true;
+}
+
+// "<packagename> <appId>"; each line adds one app.
+bool applyPartnerApp(ServerConfig& config, const std::string& value, std::string& error) {
+    size_t space = value.find_first_of(" \t");
+    std::string package = space == std::string::npos ? value : value.substr(0, space);
+    std::string appId = space == std::string::npos ? "" : trimmed(value.substr(space));
+    if (!isSafeToken(package) || !isSafeToken(appId)) {
+        error = "partner_app must be '<packagename> <appId>' made of [A-Za-z0-9._-]";
+        return false;
+    }
+    config.partnerApps.push_back({package, appId});
+    return true;
+}
+
+// Every key of the settings file; the defaults are the fields' initial values.
+const std::vector<Setting>& settings() {
+    static const std::vector<Setting> table = {
+        integer("ad_ratio", &ServerConfig::adRatio, 0, 100),
+        integer("weather", &ServerConfig::weather, 0, 4),
+        integer("maintenance", &ServerConfig::maintenance, 0, 1),
+        {"partner_key", applyPartnerKey},
+        {"partner_app", applyPartnerApp},
+        either("event_policy", &ServerConfig::eventEnabled, {"daily", true}, {"off", false}),
+        integer("event_gold_percent", &ServerConfig::eventGoldPercent, 0, 100),
+        integer("event_seed", &ServerConfig::eventSeed, 0, 4294967295LL),
+        integer("rate_limit_per_second", &ServerConfig::ratePerSecond, 0, 1000000),
+        integer("rate_limit_burst", &ServerConfig::rateBurst, 1, 1000000),
+        integer("max_body_bytes", &ServerConfig::maxBodyBytes, 64, 65536),
+        integer("max_field_bytes", &ServerConfig::maxFieldBytes, 16, 4096),
+        integer("stage_ranking_limit", &ServerConfig::stageRankingLimit, 1, 1000),
+        integer("ranking_cache_ms", &ServerConfig::rankingCacheMs, 0, 3600000),
+        integer("weekly_ranking_limit", &ServerConfig::weeklyRankingLimit, 1, 1000),
+        integer("max_stage_no", &ServerConfig::maxStageNo, 1, 1000),
+        integer("max_catch_point", &ServerConfig::maxCatchPoint, 0, 1000000000),
+        integer("max_catch_shipment", &ServerConfig::maxCatchShipment, 0, 100000),
+        integer("threads", &ServerConfig::threads, 2, 1024),
+        integer("keep_alive_seconds", &ServerConfig::keepAliveSeconds, 1, 3600),
+        integer("read_timeout_seconds", &ServerConfig::readTimeoutSeconds, 1, 3600),
+        integer("header_timeout_seconds", &ServerConfig::headerTimeoutSeconds, 1, 3600),
+        integer("shutdown_grace_seconds", &ServerConfig::shutdownGraceSeconds, 0, 3600),
+        integer("max_connections", &ServerConfig::maxConnections, 1, 1000000),
+        integer("listen_backlog", &ServerConfig::listenBacklog, 1, 65535),
+        integer("db_pool_size", &ServerConfig::dbPoolSize, 1, 1024),
+        either("synchronous", &ServerConfig::synchronousFull, {"NORMAL", false}, {"FULL", true}),
+    };
+    return table;
+}
 
 }  // namespace
 
 std::vector<std::string> ServerConfig::keyNames() {
     std::vector<std::string> names;
-    for (const auto& s : kInts) names.push_back(s.name);
-    for (const char* name : kOtherKeys) names.push_back(name);
+    for (const Setting& s : settings()) names.push_back(s.key);
     return names;
 }
 
 bool ServerConfig::apply(const std::string& key, const std::string& value, std::string& error) {
-    for (const auto& s : kInts) {
-        if (key != s.name) continue;
-        int64_t v = 0;
-        if (!readInt(value, s.lo, s.hi, v)) {
-            error = key + " must be an integer from " + std::to_string(s.lo) + " to " + std::to_string(s.hi);
-            return false;
-        }
-        if (key == "ad_ratio")
-            adRatio = static_cast<int>(v);
-        else if (key == "weather")
-            weather = static_cast<int>(v);
-        else if (key == "maintenance")
-            maintenance = v != 0;
-        else if (key == "event_gold_percent")
-            eventGoldPercent = static_cast<int>(v);
-        else if (key == "event_seed")
-            eventSeed = static_cast<uint32_t>(v);
-        else if (key == "rate_limit_per_second")
-            ratePerSecond = static_cast<double>(v);
-        else if (key == "rate_limit_burst")
-            rateBurst = static_cast<double>(v);
-        else if (key == "max_body_bytes")
-            maxBodyBytes = static_cast<size_t>(v);
-        else if (key == "max_field_bytes")
-            maxFieldBytes = static_cast<size_t>(v);
-        else if (key == "stage_ranking_limit")
-            stageRankingLimit = static_cast<int>(v);
-        else if (key == "weekly_ranking_limit")
-            weeklyRankingLimit = static_cast<int>(v);
-        else if (key == "ranking_cache_ms")
-            rankingCacheMs = static_cast<int>(v);
-        else if (key == "max_stage_no")
-            maxStageNo = static_cast<int>(v);
-        else if (key == "max_catch_point")
-            maxCatchPoint = v;
-        else if (key == "max_catch_shipment")
-            maxCatchShipment = v;
-        else if (key == "threads")
-            threads = static_cast<int>(v);
-        else if (key == "keep_alive_seconds")
-            keepAliveSeconds = static_cast<int>(v);
-        else if (key == "header_timeout_seconds")
-            headerTimeoutSeconds = static_cast<int>(v);
-        else if (key == "shutdown_grace_seconds")
-            shutdownGraceSeconds = static_cast<int>(v);
-        else if (key == "max_connections")
-            maxConnections = static_cast<int>(v);
-        else if (key == "db_pool_size")
-            dbPoolSize = static_cast<int>(v);
-        else if (key == "listen_backlog")
-            listenBacklog = static_cast<int>(v);
-        else
-            readTimeoutSeconds = static_cast<int>(v);
-        return true;
-    }
-    if (key == "partner_key") {
-        if (value.empty() || !TextRules::isCleanUtf8(value) || value.size() > 200) {
-            error = "partner_key must be a non-empty printable text";
-            return false;
-        }
-        partnerKey = value;
-        return true;
-    }
-    if (key == "partner_app") {
-        size_t space = value.find_first_of(" \t");
-        std::string package = space == std::string::npos ? value : value.substr(0, space);
-        std::string appId = space == std::string::npos ? "" : trimmed(value.substr(space));
-        if (!isSafeToken(package) || !isSafeToken(appId)) {
-            error = "partner_app must be '<packagename> <appId>' made of [A-Za-z0-9._-]";
-            return false;
-        }
-        partnerApps.push_back({package, appId});
-        return true;
-    }
-    if (key == "event_policy") {
-        if (value != "daily" && value != "off") {
-            error = "event_policy must be daily or off";
-            return false;
-        }
-        eventEnabled = value == "daily";
-        return true;
-    }
-    if (key == "synchronous") {
-        if (value != "NORMAL" && value != "FULL") {
-            error = "synchronous must be NORMAL or FULL";
-            return false;
-        }
-        synchronousFull = value == "FULL";
-        return true;
-    }
+    for (const Setting& s : settings())
+        if (key == s.key) return s.apply(*this, value, error);
     error = "unknown setting " + key;
     return false;
 }
