@@ -89,7 +89,8 @@ TEST(ServerConfig, TextKeysAcceptTheirFormsAndNameThemWhenRefusing) {
     // Repeatable; the app id may follow a tab and keeps no trailing blank.
     ASSERT_TRUE(config.apply("partner_app", "com.example.a 12", error));
     ASSERT_TRUE(config.apply("partner_app", "com.example.b\t x-9 ", error));
-    EXPECT_EQ(config.partnerApps, (std::vector<PartnerApp>{{"com.example.a", "12"}, {"com.example.b", "x-9"}}));
+    EXPECT_EQ(config.partnerApps,
+              (std::vector<PartnerApp>{{"com.example.a", "12"}, {"com.example.b", "x-9"}}));
 
     const std::string partnerKey = "partner_key must be a non-empty printable text";
     const std::string partnerApp = "partner_app must be '<packagename> <appId>' made of [A-Za-z0-9._-]";
@@ -135,8 +136,9 @@ TEST(ServerConfig, EveryNamedKeyIsKnownToApply) {
 TEST(ServerConfig, FileErrorsNameTheLine) {
     TempDir dir;
     std::string error;
-    auto good = ServerConfig::load(dir.write("good.conf", "# comment\n\n  ad_ratio\t=  7 \r\n"
-                                                          "weather=3\n   \n#weather = 9\n"),
+    auto good = ServerConfig::load(dir.write("good.conf",
+                                             "# comment\n\n  ad_ratio\t=  7 \r\n"
+                                             "weather=3\n   \n#weather = 9\n"),
                                    error);
     ASSERT_TRUE(good) << error;
     EXPECT_EQ(good->adRatio, 7);
