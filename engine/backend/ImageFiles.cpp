@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "engine/backend/BoundedRead.h"
+#include "engine/backend/PngChunks.h"
 #include "engine/backend/SurfaceImage.h"
 #include "engine/svc/Log.h"
 
@@ -26,6 +27,10 @@ std::optional<Image> fromSurface(SDL_Surface* loaded, const std::string& what) {
 }
 
 std::optional<Image> decode(const std::string& bytes, const std::string& what) {
+    if (const auto fault = pngChunkFault(bytes)) {
+        logWarning("image: cannot read %s: damaged picture: %s", what.c_str(), fault->c_str());
+        return std::nullopt;
+    }
     SDL_RWops* rw = openBoundedRead(bytes);
     return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what);
 }

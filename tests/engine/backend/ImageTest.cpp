@@ -1,12 +1,14 @@
 // Pictures read from files and from bytes, sound and damaged.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "engine/backend/ImageFiles.h"
+#include "engine/backend/PngChunks.h"
 #include "engine/svc/Log.h"
 
 namespace {
@@ -58,6 +60,44 @@ TEST_F(ImageTest, APictureWhoseDecoderKeepsReadingIsRefused) {
         EXPECT_FALSE(engine::decodeImageBytes(readBytes(damaged))) << name;
         EXPECT_FALSE(engine::readImageFile(damaged)) << name;
     }
+}
+
+// A chunk that declares more bytes than follow made the decoder checksum up to two gigabytes of
+// nothing before it gave up: seconds for a picture of a hundred bytes.
+TEST(PngChunks, AChunkLongerThanWhatFollowsIsAFaultACutEndIsNot) {
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    const auto chunk = [](const std::string& type, std::uint32_t length, const std::string& data) {
+        std::string out;
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(length >> shift & 0xff);
+        return out + type + data + "CRC!";
+    };
+    const std::string header = chunk("IHDR", 13, std::string(13, '\1'));
+    const std::string end = chunk("IEND", 0, "");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"whole", signature + header + chunk("IDAT", 3, "abc") + end, false},
+        {"not a png", "GIF89a" + std::string(40, '\0'), false},
+        {"cut checksum", signature + header + chunk("IDAT", 3, "abc").substr(0, 12), false},
+        {"cut end chunk", signature + header + end.substr(0, 9), false},
+        {"data past the end", signature + header + chunk("tEXt", 40, "short"), true},
+        {"length over two gigabytes", signature + header + chunk("tEXt", 0x86636363u, "") + end, true},
+        {"header declares more", signature + chunk("IHDR", 13, "abc"), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::pngChunkFault(c.bytes).has_value(), c.fault) << c.name;
+}
+
+TEST_F(ImageTest, APictureWithAChunkLongerThanItselfIsRefusedBeforeDecoding) {
+    std::string logged;
+    engine::setLogSink([&](const std::string& line) { logged += line; });
+    const std::string damaged = std::string(BIRDS_SOURCE_DIR) +
+                                "/tests/fuzz/regressions/picture/skips_a_chunk_longer_than_the_picture";
+    EXPECT_FALSE(engine::decodeImageBytes(readBytes(damaged)));
+    EXPECT_FALSE(engine::readImageFile(damaged));
+    EXPECT_NE(logged.find("damaged picture: chunk 33 declares"), std::string::npos) << logged;
 }
 
 TEST_F(ImageTest, AMissingFileAndEmptyBytesAreNoPicture) {
