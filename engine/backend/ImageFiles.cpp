@@ -32,7 +32,14 @@ std::optional<Image> decode(const std::string& bytes, const std::string& what) {
         return std::nullopt;
     }
     SDL_RWops* rw = openBoundedRead(bytes);
-    return fromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, what);
+    if (!rw) return fromSurface(nullptr, what);
+    // Every picture is a PNG; the loaders of other formats would take any bytes that look like
+    // theirs, one of them asking for terabytes for a picture of 26 bytes.
+    const bool png = IMG_isPNG(rw);
+    if (!png) IMG_SetError("not a PNG picture");
+    SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : nullptr;
+    SDL_RWclose(rw);
+    return fromSurface(loaded, what);
 }
 
 }  // namespace

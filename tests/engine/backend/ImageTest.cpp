@@ -100,6 +100,27 @@ TEST_F(ImageTest, APictureWithAChunkLongerThanItselfIsRefusedBeforeDecoding) {
     EXPECT_NE(logged.find("damaged picture: chunk 33 declares"), std::string::npos) << logged;
 }
 
+// A whole bitmap of one pixel: a format the system's loader knows, and no picture of ours.
+std::string oneBitmapPixel() {
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xff);
+        return out;
+    };
+    return "BM" + le(58, 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(1, 4) + le(1, 4) + le(1, 2) + le(24, 2) +
+           le(0, 4) + le(4, 4) + le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) +
+           std::string("\x10\x20\x30\0", 4);
+}
+
+TEST_F(ImageTest, BytesOfAnotherPictureFormatAreNoPicture) {
+    const std::string folder = std::string(BIRDS_SOURCE_DIR) + "/tests/fuzz/regressions/picture/";
+    for (const std::string& bytes :
+         {oneBitmapPixel(), readBytes(folder + "another_format_asks_for_terabytes"),
+          readBytes(folder + "svg_under_a_picture_name")}) {
+        EXPECT_FALSE(engine::decodeImageBytes(bytes)) << bytes.substr(0, 8);
+    }
+}
+
 TEST_F(ImageTest, AMissingFileAndEmptyBytesAreNoPicture) {
     EXPECT_FALSE(engine::readImageFile(file_ + ".missing"));
     EXPECT_FALSE(engine::decodeImageBytes(""));
