@@ -1,6 +1,7 @@
 #include "engine/testing/Driver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/backend/SdlGraphics.h"
@@ -66,7 +67,12 @@ void Driver::runScene(Scene* scene) {
 
 void Driver::frame() {
     HttpClient& http = HttpClient::instance();
-    if (http.hasInFlight()) http.waitForInFlight(kHttpWaitSeconds);
+    if (http.hasInFlight()) {
+        const auto started = std::chrono::steady_clock::now();
+        http.waitForInFlight(kHttpWaitSeconds);
+        networkWaitSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
     Clock::instance().step(kFrameSeconds);
     Director::instance().mainLoop(static_cast<float>(kFrameSeconds));
 }

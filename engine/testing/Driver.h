@@ -96,11 +96,16 @@ public:
     const std::vector<std::string>& sounds() const;
     void clearSounds();
 
+    // Real seconds the frames so far spent waiting for HTTP answers (time the game itself did not use).
+    double networkWaitSeconds() const { return networkWaitSeconds_; }
+
     // Renders the current frame off screen at 640 x 1136 pixels and writes a PNG.
     bool screenshot(const std::string& pngPath);
 
 private:
     void frame();
+
+    double networkWaitSeconds_ = 0;
 };
 
 }  // namespace engine::testing

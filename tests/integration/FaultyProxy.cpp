@@ -7,10 +7,12 @@ FaultyProxy::FaultyProxy() {
     server_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string path = req.path.substr(1);
         Fault fault;
+        Observer observer;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++counts_[path];
             if (auto it = faults_.find(path); it != faults_.end()) fault = it->second;
+            observer = observer_;
         }
         std::string target = req.path;
         if (!req.params.empty()) {
@@ -30,6 +32,7 @@ FaultyProxy::FaultyProxy() {
             answer.status = 502;
         }
         if (fault) fault(answer);
+        if (observer) observer(path, req.body, answer);
         res.status = answer.status;
         for (const auto& [name, value] : answer.headers) res.set_header(name, value);
         res.set_content(answer.body, answer.contentType.empty() ? "text/plain" : answer.contentType);
@@ -71,4 +74,9 @@ int FaultyProxy::count(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = counts_.find(path);
     return it == counts_.end() ? 0 : it->second;
+}
+
+void FaultyProxy::observe(Observer observer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    observer_ = std::move(observer);
 }

@@ -22,6 +22,9 @@ public:
         std::multimap<std::string, std::string> headers;
     };
     using Fault = std::function<void(Answer&)>;
+    // Sees each request's body and the answer given for it, faults applied (on the proxy's threads).
+    using Observer =
+        std::function<void(const std::string& path, const std::string& body, const Answer& given)>;
 
     FaultyProxy();
     ~FaultyProxy();
@@ -36,6 +39,7 @@ public:
     void healAll();
     // Requests that arrived for the path.
     int count(const std::string& path) const;
+    void observe(Observer observer);
 
     // Common faults.
     static void cutInHalf(Answer& a) { a.body.resize(a.body.size() / 2); }
@@ -52,4 +56,5 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Fault> faults_;
     std::map<std::string, int> counts_;
+    Observer observer_;
 };

@@ -20,6 +20,8 @@
 #include "RealServer.h"
 #include "common/CsvTable.h"
 #include "game/data/Database.h"
+#include "tests/soak/AckedRecords.h"
+#include "tests/soak/KillPoint.h"
 #include "tests/soak/SoakChecks.h"
 
 namespace {
@@ -72,7 +74,16 @@ struct SessionResult {
     bool killed = false;
     bool finished = false;
     std::vector<std::string> violations;
+    // The last balance the screens showed, and what was stored at the kill.
+    std::optional<Coins> ledger, killCoins;
+    // Every reading of the units, in order; the one at the kill last.
+    std::vector<Units> units;
+    double longestFrame = 0;
 };
+
+std::string after(const std::string& line, const char* start) {
+    return line.substr(std::string(start).size());
+}
 
 SessionResult readLog(const std::string& path) {
     SessionResult r;
@@ -86,6 +97,17 @@ SessionResult readLog(const std::string& path) {
             r.violations.push_back(line);
         else if (line == "session done")
             r.finished = true;
+        else if (line.rfind("ledger ", 0) == 0)
+            r.ledger = CoinLedger::parse(after(line, "ledger "));
+        else if (line.rfind("kill-coins ", 0) == 0)
+            r.killCoins = CoinLedger::parse(after(line, "kill-coins "));
+        else if (line.rfind("units", 0) == 0 || line.rfind("kill-units", 0) == 0)
+            r.units.push_back(UnitLedger::parse(
+                line.substr(line.find(' ') == std::string::npos ? line.size() : line.find(' ') + 1)));
+        else if (line.rfind("longest frame ", 0) == 0)
+            r.longestFrame = std::atof(after(line, "longest frame ").c_str());
+        else if (line.rfind("killed at ", 0) == 0)
+            r.killed = true;
     }
     return r;
 }
@@ -99,8 +121,10 @@ private:
     Fault pickFault();
     void spoilAll(const FaultyProxy::Fault& fault, bool content);
     void damageStoredFile();
-    SessionResult session(int number, Fault fault, bool kill);
+    SessionResult session(int number, Fault fault, const std::optional<KillPoint>& kill);
     bool startServer();
+    // What a restarted game finds must be what the sessions before left.
+    void checkCarriedOver(const SessionResult& r, Fault fault, std::vector<std::string>& found);
 
     const SoakOptions& o_;
     std::mt19937 random_;
@@ -108,6 +132,9 @@ private:
     std::string work_, data_;
     std::unique_ptr<RealServer> server_;
     FaultyProxy proxy_;
+    AckedRecords acked_;
+    UnitLedger units_;
+    double longestFrame_ = 0;
 };
 
 Fault Soak::pickFault() {
@@ -147,7 +174,7 @@ bool Soak::startServer() {
     return true;
 }
 
-SessionResult Soak::session(int number, Fault fault, bool kill) {
+SessionResult Soak::session(int number, Fault fault, const std::optional<KillPoint>& kill) {
     const std::string log = work_ + "session-" + std::to_string(number) + ".log";
     std::vector<std::string> args = {o_.program,    "--play",
                                      "--seed",      std::to_string(o_.seed),
@@ -167,7 +194,7 @@ SessionResult Soak::session(int number, Fault fault, bool kill) {
         args.push_back("--server-faults");
     if (fault == Fault::DamagedFile) args.push_back("--content-faults");
     if (fault == Fault::DiskFull) args.push_back("--disk-full");
-    const int killAfterMs = std::uniform_int_distribution<int>(50, 2500)(random_);
+    if (kill) args.insert(args.end(), {"--kill-at", kill->text()});
     const int faultMs = std::uniform_int_distribution<int>(5000, 30000)(random_);
 
     pid_t pid = fork();
@@ -202,13 +229,11 @@ SessionResult Soak::session(int number, Fault fault, bool kill) {
             serverStopped = false;
         }
         if (ms > faultMs) proxy_.healAll();
-        if ((kill && ms > killAfterMs) || ms > kSessionSeconds * 1000) {
-            if (!kill)
-                result.violations.push_back("the game stopped answering (session over " +
-                                            std::to_string(kSessionSeconds) + " s)");
+        if (ms > kSessionSeconds * 1000) {
+            result.violations.push_back("the game stopped answering (session over " +
+                                        std::to_string(kSessionSeconds) + " s)");
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
-            result.killed = kill;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -216,24 +241,43 @@ SessionResult Soak::session(int number, Fault fault, bool kill) {
     proxy_.healAll();
     if (serverStopped && !startServer()) result.violations.push_back("the server did not start again");
     SessionResult logged = readLog(log);
-    result.steps = logged.steps;
-    result.days = logged.days;
-    result.finished = logged.finished;
-    for (const auto& v : logged.violations) result.violations.push_back(v);
+    logged.violations.insert(logged.violations.begin(), result.violations.begin(), result.violations.end());
+    result = logged;
+    // The player kills itself at its point; only a SIGKILL that it announced counts as the seeded kill.
+    result.killed = result.killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (!result.killed && !(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1)))
         result.violations.push_back("the game ended abnormally (status " + std::to_string(status) +
                                     "), see " + log);
     for (const auto& v : databaseViolations(data_)) result.violations.push_back("after the session: " + v);
-    for (const auto& v : settingsFileViolations(data_))
-        result.violations.push_back("after the session: " + v);
+    checkCarriedOver(result, fault, result.violations);
+    for (const auto& v : acked_.missingFrom(work_ + "server.db")) result.violations.push_back(v);
     return result;
+}
+
+void Soak::checkCarriedOver(const SessionResult& r, Fault fault, std::vector<std::string>& found) {
+    Coins file;
+    for (const auto& v : settingsFileViolations(data_, &file)) found.push_back("after the session: " + v);
+    // A full disk may keep the last changes from the file; the game said so when it could not write.
+    if (r.ledger && fault != Fault::DiskFull && file != *r.ledger && !(r.killCoins && file == *r.killCoins))
+        found.push_back(
+            "after the session: the settings file holds " + CoinLedger::text(file) +
+            " (feathers eggs) but the screens last showed " + CoinLedger::text(*r.ledger) +
+            (r.killCoins ? " and " + CoinLedger::text(*r.killCoins) + " was stored at the kill" : ""));
+    for (const Units& reading : r.units) units_.saw(reading);
+    for (const auto& v : units_.check(databaseUnits(data_))) found.push_back("after the session: " + v);
+    // What the restarted game finds is the start of the next session's bookkeeping.
+    units_.saw(databaseUnits(data_));
 }
 
 int Soak::run() {
     work_ = o_.workDir.empty() ? std::string("/tmp/birds-soak-") + std::to_string(o_.seed) + "-" +
                                      std::to_string(getpid()) + "/"
-                               : o_.workDir + "/";
+                               : std::filesystem::absolute(o_.workDir).string() + "/";
     data_ = work_ + "data/";
+    proxy_.observe(
+        [this](const std::string& path, const std::string& body, const FaultyProxy::Answer& given) {
+            if (path == AckedRecords::kEndpoint) acked_.answered(body, given.status, given.body);
+        });
     std::filesystem::create_directories(data_);
     server_ = std::make_unique<RealServer>(work_);
     if (!startServer()) {
@@ -245,7 +289,9 @@ int Soak::run() {
     double days = 0;
     for (int number = 0; days < o_.days; ++number) {
         const Fault fault = number == 0 ? Fault::None : pickFault();
-        const bool kill = number > 0 && std::uniform_int_distribution<int>(0, 2)(random_) == 0;
+        std::optional<KillPoint> kill;
+        if (number > 0 && std::uniform_int_distribution<int>(0, 2)(random_) == 0)
+            kill = KillPoint::draw(random_, o_.stepsPerSession);
         if (fault == Fault::Garbage) {
             const uint32_t garbageSeed = static_cast<uint32_t>(random_());
             spoilAll(
@@ -270,9 +316,10 @@ int Soak::run() {
         steps += r.steps;
         days += r.days;
         if (r.killed) ++kills;
+        longestFrame_ = std::max(longestFrame_, r.longestFrame);
         for (const auto& v : r.violations) {
             std::printf("soak seed %u session %d (%s%s): %s\n", o_.seed, number, kFaultNames.at(fault),
-                        kill ? ", killed" : "", v.c_str());
+                        kill ? (", killed at " + kill->text()).c_str() : "", v.c_str());
             ++violations;
         }
         std::fflush(stdout);
@@ -283,6 +330,8 @@ int Soak::run() {
         o_.seed, days, sessions, steps, kills, violations);
     for (const auto& [name, count] : faults)
         std::printf("soak seed %u: fault %s x%d\n", o_.seed, name.c_str(), count);
+    std::printf("soak seed %u: %d acknowledged records checked on the server, longest frame %.3f s real\n",
+                o_.seed, acked_.count(), longestFrame_);
     if (violations > 0) {
         std::printf(
             "soak seed %u: replay with soakbot --days %g --seed %u --steps %d --keep (work folder %s)\n",

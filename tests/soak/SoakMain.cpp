@@ -2,6 +2,7 @@
 //   soakbot [--days N] [--seed S | --seeds S1,S2,...] [--steps N] [--work DIR] [--keep] [--shots DIR]
 //   soakbot --play --seed S --session K --steps N --data DIR --resources DIR --server URL
 //           [--clock-shift SECONDS] [--server-faults] [--content-faults] [--disk-full] [--shots DIR]
+//           [--kill-at STEP:frames:N | STEP:commit:N]
 // The first form soaks each seed (one after another) and exits 0 when no invariant broke; the second is
 // one session of the robot player, which the first starts for itself.
 #include <unistd.h>
@@ -84,7 +85,10 @@ int main(int argc, char** argv) {
             player.shotsDir = soakOptions.shotsDir = value();
         else if (a == "--clock-shift")
             player.clockShift = std::atof(value().c_str());
-        else
+        else if (a == "--kill-at") {
+            player.killAt = KillPoint::parse(value());
+            if (!player.killAt) return usage();
+        } else
             return usage();
     }
     if (seeds.empty() || soakOptions.days <= 0 || soakOptions.stepsPerSession <= 0) return usage();

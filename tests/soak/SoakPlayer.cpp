@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -23,7 +25,10 @@
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/host/UrlOpener.h"
+#include "game/ui/CounterBar.h"
 #include "game/ui/MyErrorLayer.h"
+#include "tests/soak/CoinLedger.h"
+#include "tests/soak/FrameWatch.h"
 #include "tests/soak/SoakChecks.h"
 
 namespace {
@@ -33,6 +38,8 @@ constexpr float kWidth = 320, kHeight = 568;
 constexpr double kStartSeconds = 180;
 // Headroom a full disk leaves above what the folder's files hold at the start.
 constexpr rlim_t kDiskHeadroomBytes = 16 * 1024;
+// Longest a counter bar takes to show a stored change: its longest delay (0.8 s) and the roll (0.5 s).
+constexpr double kBarSettleSeconds = 1.5;
 
 // The next buttons of the guide's pages and of its pointer sheets.
 const char* const kGuideButtons[] = {"/**/3400/3401", "/**/3500/3501"};
@@ -49,10 +56,19 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
+double realSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Coins storedCoins() {
+    return {settings::silverCoin.get(), settings::goldCoin.get()};
+}
+
 class Robot {
 public:
-    explicit Robot(const PlayerOptions& o)
+    Robot(const PlayerOptions& o, Killer* killer)
         : o_(o),
+          killer_(killer),
           random_(o.seed * 7919u + static_cast<uint32_t>(o.session)),
           session_(o.dataDir, o.resourceDir) {}
 
@@ -74,8 +90,16 @@ private:
     // The screens before the map check the clock against the server's; time passes only after them.
     bool startingUp() const;
     std::string errorTitle() const;
+    // Feathers and eggs on the counter bar; false when the screen has none.
+    bool readBar(Coins& shown) const;
+    std::vector<std::string> checkCoins();
+    void watchFrames();
+    void restartWatch() { frames_.restart(realSeconds(), driver_.networkWaitSeconds()); }
 
     const PlayerOptions& o_;
+    Killer* killer_;
+    CoinLedger coins_;
+    FrameWatch frames_;
     std::mt19937 random_;
     engine::testing::Driver driver_;
     GameSession session_;
@@ -92,7 +116,43 @@ bool Robot::start() {
         say("cannot start: " + error);
         return false;
     }
-    return session_.launch();
+    const bool launched = session_.launch();
+    // The balances the game read from its settings, before its start-up may change them.
+    coins_ = CoinLedger(storedCoins());
+    watchFrames();
+    return launched;
+}
+
+void Robot::watchFrames() {
+    restartWatch();
+    engine::Director::instance().getScheduler()->scheduleUpdate(
+        this,
+        [this](float) {
+            frames_.frame(realSeconds(), driver_.networkWaitSeconds());
+            if (killer_) killer_->frame();
+        },
+        false);
+}
+
+bool Robot::readBar(Coins& shown) const {
+    auto feathers = driver_.info(std::to_string(CounterBar::kFeatherNumberTag));
+    auto eggs = driver_.info(std::to_string(CounterBar::kEggNumberTag));
+    if (!feathers || !eggs || !feathers->text || !eggs->text) return false;
+    shown = {std::atol(feathers->text->c_str()), std::atol(eggs->text->c_str())};
+    return true;
+}
+
+// The bar rolls a stored change in after a delay: a reading counts once it shows what is stored or the
+// longest roll is over.
+std::vector<std::string> Robot::checkCoins() {
+    Coins shown;
+    bool bar = readBar(shown);
+    if (bar && shown != storedCoins()) {
+        driver_.advanceUntil([&] { return readBar(shown) && shown == storedCoins(); }, kBarSettleSeconds);
+        bar = readBar(shown);
+    }
+    if (bar) coins_.saw(shown);
+    return coins_.check(storedCoins(), bar ? &shown : nullptr);
 }
 
 // The opening as a player sees it: on a first visit the terms and a nickname, then the wait for the
@@ -220,6 +280,7 @@ void Robot::step(int number) {
         driver_.advanceClock(-aheadSeconds_);
         aheadSeconds_ = 0;
         if (!session_.launch()) action += " (did not launch)";
+        watchFrames();
         openGame();
     }
     say("step " + std::to_string(number) + " " + action + " on " + driver_.mainLayerType());
@@ -230,8 +291,9 @@ void Robot::step(int number) {
 
 void Robot::check(int number) {
     std::vector<std::string> broken = databaseViolations(o_.dataDir);
-    if (settings::silverCoin.get() < 0) broken.push_back("feathers are negative");
-    if (settings::goldCoin.get() < 0) broken.push_back("eggs are negative");
+    for (const std::string& what : checkCoins()) broken.push_back(what);
+    const std::string stalls = frames_.takeStalls();
+    if (!stalls.empty()) broken.push_back(stalls);
     if (!o_.contentFaults && !o_.diskFull)
         for (const std::string& line : missingPictures_) broken.push_back("missing picture: " + line);
     missingPictures_.clear();
@@ -240,6 +302,9 @@ void Robot::check(int number) {
                          driver_.mainLayerType());
     for (const std::string& what : broken) say("violation " + std::to_string(number) + ": " + what);
     violations_ += static_cast<int>(broken.size());
+    say("ledger " + CoinLedger::text(coins_.balance()));
+    say("units " + UnitLedger::text(databaseUnits(o_.dataDir)));
+    restartWatch();
 }
 
 int Robot::run() {
@@ -259,13 +324,24 @@ int Robot::run() {
         rlimit limit{used + kDiskHeadroomBytes, used + kDiskHeadroomBytes};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (killer_) {
+        killer_->onKill([this](bool insideCommit) {
+            say("kill-coins " + CoinLedger::text(storedCoins()));
+            // Inside a commit the database is locked by the game itself.
+            if (!insideCommit) say("kill-units " + UnitLedger::text(databaseUnits(o_.dataDir)));
+        });
+        killer_->stepBegins(0);
+    }
     if (!start()) return 3;
     openGame();
     check(0);
     for (int n = 1; n <= o_.steps; ++n) {
+        if (killer_) killer_->stepBegins(n);
         step(n);
         check(n);
     }
+    if (killer_) killer_->sessionEnds();
+    say("longest frame " + std::to_string(frames_.longest()));
     session_.shutdown();
     engine::Director::instance().reset();
     RandomSource::resetHooks();
@@ -277,6 +353,9 @@ int Robot::run() {
 }  // namespace
 
 int playSession(const PlayerOptions& options) {
-    Robot robot(options);
+    // Before the game opens its database, so that the commit hook is under its connections.
+    std::unique_ptr<Killer> killer;
+    if (options.killAt) killer = std::make_unique<Killer>(*options.killAt, options.dataDir);
+    Robot robot(options, killer.get());
     return robot.run();
 }

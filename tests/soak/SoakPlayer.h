@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "tests/soak/KillPoint.h"
 
 // One run of the game by the robot player, in this process, headless through the test driver: the
 // game on `dataDir` against `serverUrl`, `steps` seeded actions, the invariants after every step.
 // Prints one line per step ("step N ACTION"), "days D" as simulated time passes and
 // "violation STEP: WHAT" for every broken rule, so that a run killed at any instant still tells what it
-// did. Main thread only.
+// did; after every step also "ledger F E" (feathers and eggs as the screens showed them) and
+// "units ..." (the database's food and trap units). Main thread only.
 struct PlayerOptions {
     uint32_t seed = 1;
     int session = 0;
@@ -23,6 +27,9 @@ struct PlayerOptions {
     bool diskFull = false;
     // A screenshot after every step goes here when set.
     std::string shotsDir;
+    // The process kills itself here ("killed at ..." after "kill-coins F E" and, unless inside a commit,
+    // "kill-units ...": what was stored at that instant).
+    std::optional<KillPoint> killAt;
 };
 
 // 0 when every invariant held, 1 otherwise, 3 when the game could not start.
