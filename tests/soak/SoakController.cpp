@@ -22,12 +22,15 @@
 #include "game/data/Database.h"
 #include "tests/soak/AckedRecords.h"
 #include "tests/soak/KillPoint.h"
+#include "tests/soak/SmallDisk.h"
 #include "tests/soak/SoakChecks.h"
 
 namespace {
 
 // Real seconds one session may take before the game counts as no longer answering.
 constexpr int kSessionSeconds = 900;
+// Room a full disk leaves above what the data folder holds: a journal of one page does not fit.
+constexpr uint64_t kDiskHeadroomBytes = 8 * 1024;
 // A server that never answers holds each request this long before the connection drops.
 constexpr int kHangSeconds = 15;
 
@@ -176,11 +179,16 @@ bool Soak::startServer() {
 
 SessionResult Soak::session(int number, Fault fault, const std::optional<KillPoint>& kill) {
     const std::string log = work_ + "session-" + std::to_string(number) + ".log";
+    SmallDisk disk;
+    std::string diskError;
+    const bool smallDisk = fault == Fault::DiskFull && SmallDisk::available() &&
+                           disk.mount(data_, work_ + "disk/", kDiskHeadroomBytes, diskError);
+    const std::string playData = smallDisk ? work_ + "disk/" : data_;
     std::vector<std::string> args = {o_.program,    "--play",
                                      "--seed",      std::to_string(o_.seed),
                                      "--session",   std::to_string(number),
                                      "--steps",     std::to_string(o_.stepsPerSession),
-                                     "--data",      data_,
+                                     "--data",      playData,
                                      "--resources", std::string(BIRDS_CONTENT_DIR) + "/client",
                                      "--server",    proxy_.url()};
     if (!o_.shotsDir.empty()) args.insert(args.end(), {"--shots", o_.shotsDir});
@@ -194,6 +202,7 @@ SessionResult Soak::session(int number, Fault fault, const std::optional<KillPoi
         args.push_back("--server-faults");
     if (fault == Fault::DamagedFile) args.push_back("--content-faults");
     if (fault == Fault::DiskFull) args.push_back("--disk-full");
+    if (fault == Fault::DiskFull && !smallDisk) args.push_back("--file-size-limit");
     if (kill) args.insert(args.end(), {"--kill-at", kill->text()});
     const int faultMs = std::uniform_int_distribution<int>(5000, 30000)(random_);
 
@@ -240,6 +249,8 @@ SessionResult Soak::session(int number, Fault fault, const std::optional<KillPoi
     }
     proxy_.healAll();
     if (serverStopped && !startServer()) result.violations.push_back("the server did not start again");
+    if (!diskError.empty()) result.violations.push_back("the small disk: " + diskError);
+    if (smallDisk && !disk.unmount(diskError)) result.violations.push_back("the small disk: " + diskError);
     SessionResult logged = readLog(log);
     logged.violations.insert(logged.violations.begin(), result.violations.begin(), result.violations.end());
     result = logged;

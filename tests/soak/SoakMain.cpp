@@ -2,7 +2,7 @@
 //   soakbot [--days N] [--seed S | --seeds S1,S2,...] [--steps N] [--work DIR] [--keep] [--shots DIR]
 //   soakbot --play --seed S --session K --steps N --data DIR --resources DIR --server URL
 //           [--clock-shift SECONDS] [--server-faults] [--content-faults] [--disk-full] [--shots DIR]
-//           [--kill-at STEP:frames:N | STEP:commit:N]
+//           [--file-size-limit] [--kill-at STEP:frames:N | STEP:commit:N]
 // The first form soaks each seed (one after another) and exits 0 when no invariant broke; the second is
 // one session of the robot player, which the first starts for itself.
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/soak/SmallDisk.h"
 #include "tests/soak/SoakController.h"
 #include "tests/soak/SoakPlayer.h"
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             player.contentFaults = true;
         else if (a == "--disk-full")
             player.diskFull = true;
+        else if (a == "--file-size-limit")
+            player.fileSizeLimit = true;
         else if (a == "--keep")
             soakOptions.keepWork = true;
         else if (!hasValue)
@@ -96,6 +99,10 @@ int main(int argc, char** argv) {
         player.seed = seeds.front();
         return playSession(player);
     }
+    // Before any thread starts: a full disk is then a small tmpfs only this program sees.
+    std::string why;
+    if (!SmallDisk::makeMountsPrivate(why))
+        std::printf("soak: full disk as a file size limit: %s\n", why.c_str());
     int status = 0;
     for (uint32_t seed : seeds) {
         soakOptions.seed = seed;

@@ -310,12 +310,14 @@ void Robot::check(int number) {
 int Robot::run() {
     engine::setLogSink([this](const std::string& line) {
         if (isMissingPicture(line)) missingPictures_.push_back(line);
+        // What a full disk refused shows in the session's log.
+        if (o_.diskFull) say("log " + line);
     });
     UrlOpener::setProgram("");
     GameConfig::configure(o_.serverUrl);
     RandomSource::setRandomHook(RandomSource::seeded(o_.seed * 7919u + static_cast<uint32_t>(o_.session)));
     if (o_.clockShift != 0) driver_.advanceClock(o_.clockShift);
-    if (o_.diskFull) {
+    if (o_.fileSizeLimit) {
         struct stat st {};
         rlim_t used =
             stat((o_.dataDir + Database::kFileName).c_str(), &st) == 0 ? static_cast<rlim_t>(st.st_size) : 0;

@@ -25,6 +25,9 @@ struct PlayerOptions {
     bool serverFaults = false;
     bool contentFaults = false;
     bool diskFull = false;
+    // The full disk is a file size limit a little above the database's size (where no small disk can
+    // be mounted for the data folder).
+    bool fileSizeLimit = false;
     // A screenshot after every step goes here when set.
     std::string shotsDir;
     // The process kills itself here ("killed at ..." after "kill-coins F E" and, unless inside a commit,
