@@ -82,6 +82,7 @@ struct SessionResult {
     // Every reading of the units, in order; the one at the kill last.
     std::vector<Units> units;
     double longestFrame = 0;
+    Coins credited, charged;
 };
 
 std::string after(const std::string& line, const char* start) {
@@ -111,6 +112,10 @@ SessionResult readLog(const std::string& path) {
             r.longestFrame = std::atof(after(line, "longest frame ").c_str());
         else if (line.rfind("killed at ", 0) == 0)
             r.killed = true;
+        else if (line.rfind("booked ", 0) == 0) {
+            std::stringstream booked(after(line, "booked "));
+            booked >> r.credited.feathers >> r.credited.eggs >> r.charged.feathers >> r.charged.eggs;
+        }
     }
     return r;
 }
@@ -138,6 +143,7 @@ private:
     AckedRecords acked_;
     UnitLedger units_;
     double longestFrame_ = 0;
+    Coins credited_, charged_;
 };
 
 Fault Soak::pickFault() {
@@ -328,6 +334,10 @@ int Soak::run() {
         days += r.days;
         if (r.killed) ++kills;
         longestFrame_ = std::max(longestFrame_, r.longestFrame);
+        credited_.feathers += r.credited.feathers;
+        credited_.eggs += r.credited.eggs;
+        charged_.feathers += r.charged.feathers;
+        charged_.eggs += r.charged.eggs;
         for (const auto& v : r.violations) {
             std::printf("soak seed %u session %d (%s%s): %s\n", o_.seed, number, kFaultNames.at(fault),
                         kill ? (", killed at " + kill->text()).c_str() : "", v.c_str());
@@ -343,6 +353,8 @@ int Soak::run() {
         std::printf("soak seed %u: fault %s x%d\n", o_.seed, name.c_str(), count);
     std::printf("soak seed %u: %d acknowledged records checked on the server, longest frame %.3f s real\n",
                 o_.seed, acked_.count(), longestFrame_);
+    std::printf("soak seed %u: ledger credited %ld feathers %ld eggs, charged %ld feathers %ld eggs\n",
+                o_.seed, credited_.feathers, credited_.eggs, charged_.feathers, charged_.eggs);
     if (violations > 0) {
         std::printf(
             "soak seed %u: replay with soakbot --days %g --seed %u --steps %d --keep (work folder %s)\n",

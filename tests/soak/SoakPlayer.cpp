@@ -344,6 +344,7 @@ int Robot::run() {
     }
     if (killer_) killer_->sessionEnds();
     say("longest frame " + std::to_string(frames_.longest()));
+    say("booked " + CoinLedger::text(coins_.credited()) + " " + CoinLedger::text(coins_.charged()));
     session_.shutdown();
     engine::Director::instance().reset();
     RandomSource::resetHooks();

@@ -11,7 +11,8 @@
 // Prints one line per step ("step N ACTION"), "days D" as simulated time passes and
 // "violation STEP: WHAT" for every broken rule, so that a run killed at any instant still tells what it
 // did; after every step also "ledger F E" (feathers and eggs as the screens showed them) and
-// "units ..." (the database's food and trap units). Main thread only.
+// "units ..." (the database's food and trap units); at the end "longest frame SECONDS" and
+// "booked F E F E" (feathers and eggs credited, then charged). Main thread only.
 struct PlayerOptions {
     uint32_t seed = 1;
     int session = 0;
