@@ -242,7 +242,7 @@ bool EventLoop::dispatch(Connection& c) {
     c.headerSeen = false;
     c.closeAfter = !request.keepAlive || stopping_ || ++c.requests >= settings_.maxRequestsPerConnection;
     bool headOnly = request.method == "HEAD";
-    if (!handler_.blocks(request)) return respond(c, handler_.answer(request, c.peer), headOnly);
+    if (auto now = handler_.answerAtOnce(request, c.peer)) return respond(c, std::move(*now), headOnly);
     c.phase = Connection::Phase::Working;
     ++working_;
     watch(c, 0);

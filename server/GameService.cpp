@@ -61,11 +61,9 @@ std::vector<std::string> GameService::endpointNames() {
 
 std::optional<GameService::Reply> GameService::answer(const std::string& endpoint,
                                                       const std::string& body) const {
-    FormFields::Limits limits;
-    limits.maxValueBytes = config_.maxFieldBytes;
     // The partner list belongs to the partner service, which has no maintenance switch of its own.
     if (endpoint == kPartnerListEndpoint) {
-        auto form = body.size() <= config_.maxBodyBytes ? FormFields::parse(body, limits) : std::nullopt;
+        auto form = parsedForm(body);
         if (!form) return Reply{403, "forbidden"};
         return partnerList(*form);
     }
@@ -73,14 +71,34 @@ std::optional<GameService::Reply> GameService::answer(const std::string& endpoin
     if (!handler) return std::nullopt;
     Reply reply;
     reply.body = kRefusal;
-    if (config_.maintenance || body.size() > config_.maxBodyBytes) return reply;
-    auto form = FormFields::parse(body, limits);
+    if (config_.maintenance) return reply;
+    auto form = parsedForm(body);
     if (!form) return reply;
     reply.body = (this->**handler)(*form, now_());
     return reply;
 }
 
-std::optional<int> GameService::authorizedOwner(const FormFields& form, const char* ownerField) const {
+std::optional<GameService::Reply> GameService::answerFromMemory(const std::string& endpoint,
+                                                                const std::string& body) const {
+    if (endpoint != "stage_ranking.php" || config_.maintenance) return std::nullopt;
+    auto form = parsedForm(body);
+    auto stage = form ? rankedStage(*form, false) : std::nullopt;
+    auto cached = stage ? stageRankings_.get(stageKey(stage->area, stage->stage)) : std::nullopt;
+    if (!cached) return std::nullopt;
+    Reply reply;
+    reply.body = std::move(*cached);
+    return reply;
+}
+
+std::optional<FormFields> GameService::parsedForm(const std::string& body) const {
+    if (body.size() > config_.maxBodyBytes) return std::nullopt;
+    FormFields::Limits limits;
+    limits.maxValueBytes = config_.maxFieldBytes;
+    return FormFields::parse(body, limits);
+}
+
+std::optional<int> GameService::authorizedOwner(const FormFields& form, const char* ownerField,
+                                                bool askStore) const {
     auto ownerNo = form.integer(ownerField);
     auto key = form.text("key");
     if (!inRange(ownerNo, 1, Storage::kOwnerNoLimit - 1) || !key) return std::nullopt;
@@ -88,7 +106,7 @@ std::optional<int> GameService::authorizedOwner(const FormFields& form, const ch
     if (!normalized) return std::nullopt;
     int owner = static_cast<int>(*ownerNo);
     auto stored = keys_.find(owner);
-    if (!stored) {
+    if (!stored && askStore) {
         stored = storage_.ownerKeyHash(owner);
         if (stored) keys_.remember(owner, *stored);
     }
@@ -172,18 +190,23 @@ std::string GameService::recordCatch(const FormFields& form, std::time_t now) co
     return std::to_string(*failCount);
 }
 
-std::string GameService::stageRanking(const FormFields& form, std::time_t) const {
+std::optional<GameService::Stage> GameService::rankedStage(const FormFields& form, bool askStore) const {
     auto type = form.integer("type");
     auto area = form.integer("area_no");
     auto stage = form.integer("stage_no");
-    if (!authorizedOwner(form, "ownerNo") || !inRange(type, 1, 1) || !inRange(area, 1, kAreaCount) ||
-        !inRange(stage, 1, config_.maxStageNo))
-        return kRefusal;
-    int key = stageKey(*area, *stage);
+    if (!inRange(type, 1, 1) || !inRange(area, 1, kAreaCount) || !inRange(stage, 1, config_.maxStageNo) ||
+        !authorizedOwner(form, "ownerNo", askStore))
+        return std::nullopt;
+    return Stage{static_cast<int>(*area), static_cast<int>(*stage)};
+}
+
+std::string GameService::stageRanking(const FormFields& form, std::time_t) const {
+    auto stage = rankedStage(form, true);
+    if (!stage) return kRefusal;
+    int key = stageKey(stage->area, stage->stage);
     if (auto cached = stageRankings_.get(key)) return *cached;
     uint64_t generation = stageRankings_.generation(key);
-    auto rows =
-        storage_.stageRanking(static_cast<int>(*area), static_cast<int>(*stage), config_.stageRankingLimit);
+    auto rows = storage_.stageRanking(stage->area, stage->stage, config_.stageRankingLimit);
     std::string out = std::to_string(rows.size());
     for (const auto& r : rows)
         out += ',' + std::to_string(r.score) + ',' + std::to_string(r.ownerNo) + ',' + r.nickname;

@@ -32,6 +32,9 @@ public:
 
     // `endpoint` is the path without the leading '/', e.g. "owners.php". Unknown endpoints get nothing.
     std::optional<Reply> answer(const std::string& endpoint, const std::string& body) const;
+    // The same answer when it is in memory (a cached stage ranking for an owner whose key is known), so
+    // it can be made without waiting for the store; nothing otherwise, and nothing is changed.
+    std::optional<Reply> answerFromMemory(const std::string& endpoint, const std::string& body) const;
     // Every endpoint answer() knows.
     static std::vector<std::string> endpointNames();
 
@@ -41,8 +44,11 @@ private:
     static const std::map<std::string, Handler>& handlers();
     static std::optional<Handler> handlerFor(const std::string& endpoint);
 
-    // The owner the request names under `ownerField`, when its key= matches the stored hash.
-    std::optional<int> authorizedOwner(const FormFields& form, const char* ownerField) const;
+    std::optional<FormFields> parsedForm(const std::string& body) const;
+    // The owner the request names under `ownerField`, when its key= matches the stored hash. Without
+    // `askStore` an owner whose hash is not cached is not found.
+    std::optional<int> authorizedOwner(const FormFields& form, const char* ownerField,
+                                       bool askStore = true) const;
 
     std::string registerOwner(const FormFields& form, std::time_t now) const;
     std::string downloadList(const FormFields& form, std::time_t now) const;
@@ -53,6 +59,12 @@ private:
     std::string renameOwner(const FormFields& form, std::time_t now) const;
     std::string recordCatch(const FormFields& form, std::time_t now) const;
     std::string stageRanking(const FormFields& form, std::time_t now) const;
+    struct Stage {
+        int area;
+        int stage;
+    };
+    // The stage a ranking request asks for, or nothing when it is refused.
+    std::optional<Stage> rankedStage(const FormFields& form, bool askStore) const;
     std::string weeklyPointRanking(const FormFields& form, std::time_t now) const;
     std::string weeklyShipmentRanking(const FormFields& form, std::time_t now) const;
     std::string weeklyRanking(const FormFields& form, std::time_t now, Storage::WeeklyList list) const;

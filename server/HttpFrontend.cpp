@@ -55,6 +55,13 @@ HttpResponse withStatus(int status) {
     return response;
 }
 
+HttpResponse fromReply(GameService::Reply reply) {
+    HttpResponse response = withStatus(reply.status);
+    response.body = std::move(reply.body);
+    response.contentType = reply.contentType;
+    return response;
+}
+
 // Many idle connections need many descriptors; the soft limit is often far below the hard one.
 void raiseDescriptorLimit() {
     rlimit limit{};
@@ -141,25 +148,40 @@ bool HttpFrontend::blocks(const HttpRequest& request) const {
            OperatorEndpoints::handles(request.path);
 }
 
+std::optional<HttpResponse> HttpFrontend::answerAtOnce(const HttpRequest& request, const std::string& peer) {
+    if (!blocks(request)) return answer(request, peer);
+    const auto started = Clock::now();
+    auto endpoint = phpEndpoint(request.path);
+    auto reply = endpoint ? service_.answerFromMemory(*endpoint, request.body) : std::nullopt;
+    if (!reply) return std::nullopt;
+    if (!limiter_.allow(peer)) return limited(request, peer);
+    return logged(request, peer, fromReply(std::move(*reply)), started);
+}
+
 HttpResponse HttpFrontend::answer(const HttpRequest& request, const std::string& peer) {
-    const auto started = std::chrono::steady_clock::now();
-    if (!limiter_.allow(peer)) {
-        metrics_.refused(Metrics::Refusal::RateLimit);
-        // A refusal body would be stored as the file by the client, and would pass a health check that
-        // looks at the status only, so those get a plain 429.
-        bool plain = isContentPath(request.path) || OperatorEndpoints::handles(request.path);
-        HttpResponse refusal = withStatus(plain ? 429 : 200);
-        if (refusal.status == 200) {
-            refusal.body = GameService::kRefusal;
-            refusal.contentType = "text/plain; charset=utf-8";
-        }
-        RequestLog::write(peer, request.method, request.path, refusal.status, refusal.bodyBytes(),
-                          "rate-limited");
-        return refusal;
+    const auto started = Clock::now();
+    if (!limiter_.allow(peer)) return limited(request, peer);
+    return logged(request, peer, route(request), started);
+}
+
+HttpResponse HttpFrontend::limited(const HttpRequest& request, const std::string& peer) {
+    metrics_.refused(Metrics::Refusal::RateLimit);
+    // A refusal body would be stored as the file by the client, and would pass a health check that
+    // looks at the status only, so those get a plain 429.
+    bool plain = isContentPath(request.path) || OperatorEndpoints::handles(request.path);
+    HttpResponse refusal = withStatus(plain ? 429 : 200);
+    if (refusal.status == 200) {
+        refusal.body = GameService::kRefusal;
+        refusal.contentType = "text/plain; charset=utf-8";
     }
-    HttpResponse response = route(request);
-    count(request, response,
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    RequestLog::write(peer, request.method, request.path, refusal.status, refusal.bodyBytes(),
+                      "rate-limited");
+    return refusal;
+}
+
+HttpResponse HttpFrontend::logged(const HttpRequest& request, const std::string& peer, HttpResponse response,
+                                  Clock::time_point started) {
+    count(request, response, std::chrono::duration<double>(Clock::now() - started).count());
     RequestLog::write(peer, request.method, request.path, response.status, response.bodyBytes());
     return response;
 }
@@ -190,11 +212,7 @@ HttpResponse HttpFrontend::route(const HttpRequest& request) const {
     if (auto endpoint = phpEndpoint(request.path)) {
         if (request.method == "POST") {
             auto reply = service_.answer(*endpoint, request.body);
-            if (!reply) return withStatus(404);
-            HttpResponse response = withStatus(reply->status);
-            response.body = std::move(reply->body);
-            response.contentType = reply->contentType;
-            return response;
+            return reply ? fromReply(std::move(*reply)) : withStatus(404);
         }
         auto page = get ? WebPages::page(*endpoint) : std::nullopt;
         if (!page) return withStatus(404);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,11 +33,17 @@ public:
     // Any thread may call it.
     void stop();
 
-    bool blocks(const HttpRequest& request) const override;
+    std::optional<HttpResponse> answerAtOnce(const HttpRequest& request, const std::string& peer) override;
     HttpResponse answer(const HttpRequest& request, const std::string& peer) override;
     void refused(const HttpRequest& partial, const std::string& peer, int status) override;
 
 private:
+    using Clock = std::chrono::steady_clock;
+    bool blocks(const HttpRequest& request) const;
+    // The rate limit's answer to a request over it, with its log line written.
+    HttpResponse limited(const HttpRequest& request, const std::string& peer);
+    HttpResponse logged(const HttpRequest& request, const std::string& peer, HttpResponse response,
+                        Clock::time_point started);
     HttpResponse route(const HttpRequest& request) const;
     HttpResponse serveFile(const std::string& rest) const;
     void count(const HttpRequest& request, const HttpResponse& response, double seconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "server/HttpRequest.h"
@@ -9,8 +10,9 @@
 class HttpHandler {
 public:
     virtual ~HttpHandler() = default;
-    // True when answering may block (the database): the answer is then made on a worker thread.
-    virtual bool blocks(const HttpRequest& request) const = 0;
+    // The answer when it can be made without blocking, with its log line written; nothing when making
+    // it may block (the database): answer() then makes it on a worker thread.
+    virtual std::optional<HttpResponse> answerAtOnce(const HttpRequest& request, const std::string& peer) = 0;
     // The answer, with its log line written. Called on any thread.
     virtual HttpResponse answer(const HttpRequest& request, const std::string& peer) = 0;
     // Logs a request refused before it was complete (the fields it got so far).

@@ -1,6 +1,7 @@
 #include "server/WorkerPool.h"
 
 WorkerPool::WorkerPool(int threads) {
+    idle_.reserve(static_cast<size_t>(threads));
     for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
 }
 
@@ -9,41 +10,50 @@ WorkerPool::~WorkerPool() {
 }
 
 void WorkerPool::post(std::function<void()> task) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (idle_.empty()) {
         tasks_.push_back(std::move(task));
-        queued_.fetch_add(1, std::memory_order_relaxed);
+        return;
     }
-    wake_.notify_one();
+    Idle* worker = idle_.back();
+    idle_.pop_back();
+    worker->task = std::move(task);
+    worker->wake.notify_one();
 }
 
 void WorkerPool::finish() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         finishing_ = true;
+        for (Idle* worker : idle_) worker->wake.notify_one();
     }
-    wake_.notify_all();
     for (auto& t : threads_)
         if (t.joinable()) t.join();
 }
 
 void WorkerPool::work() {
+    Idle self;
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         std::function<void()> task;
-        waitBriefly();
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return finishing_ || !tasks_.empty(); });
-            if (tasks_.empty()) return;
+        if (!tasks_.empty()) {
             task = std::move(tasks_.front());
             tasks_.pop_front();
-            queued_.fetch_sub(1, std::memory_order_relaxed);
+        } else if (finishing_) {
+            return;
+        } else {
+            idle_.push_back(&self);
+            self.wake.wait(lock, [&] { return self.task || finishing_; });
+            if (!self.task) {
+                // Woken to finish: out of the idle list, then whatever is still queued.
+                std::erase(idle_, &self);
+                continue;
+            }
+            task = std::move(self.task);
+            self.task = nullptr;
         }
+        lock.unlock();
         task();
+        lock.lock();
     }
-}
-
-void WorkerPool::waitBriefly() const {
-    for (int i = 0; i < kSpinRounds && queued_.load(std::memory_order_relaxed) == 0; ++i)
-        std::this_thread::yield();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,17 +22,19 @@ public:
     void finish();
 
 private:
-    // Under steady load the next task comes within microseconds: a worker waits for it awake (giving
-    // its core to anyone who wants it) before it sleeps, which spares a sleep and a wake-up per request.
-    static constexpr int kSpinRounds = 200;
+    // An idle worker sleeps on its own condition, so a task wakes exactly the one worker handed it. The
+    // one that went idle last is handed the next task: its stack and cache are still warm, and under a
+    // light load the same few threads do all the work while the rest stay asleep.
+    struct Idle {
+        std::condition_variable wake;
+        std::function<void()> task;
+    };
 
     void work();
-    void waitBriefly() const;
 
     std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<std::function<void()>> tasks_;
+    std::vector<Idle*> idle_;
     bool finishing_ = false;
-    std::atomic<int> queued_{0};
     std::vector<std::thread> threads_;
 };

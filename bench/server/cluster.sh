@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Throughput of the cluster deploy/local-cluster starts (PostgreSQL, 3 birds-server processes, nginx in
 # front) against one process on the same database behind the same nginx, and against nginx serving a
-# static file of the same size, all in one run with wrk (64 connections). Where the time goes: CPU
+# static file of the same size, all in one run with 64 connections. Where the time goes: CPU
 # seconds of each program during each run, and what PostgreSQL's sessions wait for.
 # Prints "ratio NAME VALUE" lines. BUILD_DIR may name an existing build with -DBIRDS_BENCH=ON.
 set -euo pipefail
@@ -20,7 +20,7 @@ command -v wrk >/dev/null || {
 if [ -z "${BUILD_DIR:-}" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBIRDS_BENCH=ON -DBIRDS_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target birds-server content -j8 >/dev/null
+cmake --build "$build" --target birds-server bench_server_load content -j8 >/dev/null
 
 work="$(mktemp -d /tmp/birds-bench-cluster-XXXXXX)"
 chmod 755 "$work"
@@ -41,7 +41,7 @@ read -r -a ports <<<"$SERVER_PORTS"
 cluster_url=$NGINX_URL
 sql() { "$POSTGRES_BIN/psql" -X -A -t -q -h "$cluster/postgres" -U birds -d birds -c "$1"; }
 
-# Owners 1..N registered in order on the empty database, each with the key the wrk scripts send.
+# Owners 1..N registered in order on the empty database, each with the key the benchmark clients send.
 for n in $(seq "$BENCH_OWNERS"); do
   [ "$n" -eq 1 ] || echo next
   printf 'url = "%sowners.php"\ndata = "&ownerName=bench%d&uuid=bench%d&key=%032x"\n' \
@@ -100,12 +100,21 @@ sample_waits() {
   done >"$1"
 }
 
-bench() { # name url [script]
-  local out="$work/$1.txt" before=() p i sampler
+bench() { # name url [script | upload]
+  local out="$work/$1.txt" before=() p i sampler port
   for p in "${programs[@]}"; do before+=("$(cpu_seconds $($p))"); done
   sample_waits "$work/$1.waits" &
   sampler=$!
-  wrk -t"$wrk_threads" -c"$connections" -d"${duration}s" --latency ${3:+-s "$3"} "$2" >"$out"
+  # Uploads, and nginx's file beside them, through our own client: it waits for every answer it is
+  # owed, so the uploads it counts are all there are.
+  port=$(sed -n 's|^http://127.0.0.1:\([0-9]*\)/.*|\1|p' <<<"$2")
+  if [ "${3:-}" = upload ]; then
+    "$build/bin/bench_server_load" "$port" "$duration" "$connections" "$wrk_threads" upload >"$out"
+  elif [ "$1" = nginx_record ]; then
+    "$build/bin/bench_server_load" "$port" "$duration" "$connections" "$wrk_threads" get "/${2#http://*/}" >"$out"
+  else
+    wrk -t"$wrk_threads" -c"$connections" -d"${duration}s" --latency ${3:+-s "$3"} "$2" >"$out"
+  fi
   kill "$sampler"
   wait "$sampler" 2>/dev/null || true
   local cpu=""
@@ -118,17 +127,18 @@ bench() { # name url [script]
   echo "figure $1 postgres_waits $(sort "$work/$1.waits" | uniq -c | sort -rn | head -5 | awk '{printf "%s %s  ", $2, $1}')"
 }
 uploads() { # name url
-  local before after acknowledged stored
+  local before after acknowledged unanswered stored
   before=$(sql 'SELECT COUNT(*) FROM records')
-  bench "$1" "$2" "$here/reg_record.lua"
+  bench "$1" "$2" upload
   after=$(sql 'SELECT COUNT(*) FROM records')
   acknowledged=$(sed -n 's/^acknowledged \([0-9]*\)/\1/p' "$work/$1.txt")
+  unanswered=$(sed -n 's/^unanswered \([0-9]*\)/\1/p' "$work/$1.txt")
   stored=$((after - before))
-  echo "figure $1 acknowledged $acknowledged refused $(sed -n 's/^refused \([0-9]*\)/\1/p' "$work/$1.txt") stored $stored"
+  echo "figure $1 acknowledged $acknowledged refused $(sed -n 's/^refused \([0-9]*\)/\1/p' "$work/$1.txt") unanswered $unanswered stored $stored"
   ratio "$1_stored_per_acknowledged" "$stored" "$acknowledged"
-  # Uploads still in flight when wrk stops are stored but never counted: at most one per connection.
-  if [ "$stored" -lt "$acknowledged" ] || [ "$stored" -gt $((acknowledged + connections)) ]; then
-    echo "count check failed: $acknowledged acknowledged, $stored stored"
+  # Every upload got its answer, so the rows stored are exactly the uploads acknowledged.
+  if [ "$unanswered" -ne 0 ] || [ "$acknowledged" -eq 0 ] || [ "$stored" -ne "$acknowledged" ]; then
+    echo "count check failed: $acknowledged acknowledged, $unanswered unanswered, $stored stored"
     exit 1
   fi
 }
@@ -146,4 +156,4 @@ ratio "cluster_reg_record_rps_${servers}_vs_1" "$(rps "$work/reg_record_$servers
 ratio cluster_reg_record_rps_vs_nginx "$(rps "$work/reg_record_$servers.txt")" "$(rps "$work/nginx_record.txt")"
 ratio cluster_stage_ranking_rps_vs_nginx "$(rps "$work/stage_ranking_$servers.txt")" "$(rps "$work/nginx_ranking.txt")"
 ratio cluster_stage_ranking_p99_vs_nginx "$(p99ms "$work/stage_ranking_$servers.txt")" "$(p99ms "$work/nginx_ranking.txt")"
-echo "count check passed: every acknowledged record is stored"
+echo "count check passed: every acknowledged record is stored, nothing else"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Throughput of birds-server against nginx serving a static file of the same size, both on loopback
-# with wrk (64 connections), on a database of 100 000 owners and 1 000 000 records; then the same
+# with 64 connections (wrk; uploads through our own client, which counts them exactly), on a database of 100 000 owners and 1 000 000 records; then the same
 # ranking requests while 200 slow and 2 000 idle connections are open, floods of huge bodies and
 # headers, a request with 1 000 byte ranges, a burst of 1 000 new connections and SIGTERM with slow
 # clients, each against its quiet baseline in the same run.
@@ -28,9 +28,10 @@ nginx_bin="$(command -v nginx || echo /usr/sbin/nginx)"
 if [ -z "${BUILD_DIR:-}" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBIRDS_BENCH=ON -DBIRDS_TESTS=OFF >/dev/null
 fi
-cmake --build "$build" --target birds-server bench_server_seed bench_server_abuse -j8 >/dev/null
+cmake --build "$build" --target birds-server bench_server_seed bench_server_abuse bench_server_load -j8 >/dev/null
 server_bin="${SERVER_BIN:-$build/bin/birds-server}"
 abuse="$build/bin/bench_server_abuse"
+load="$build/bin/bench_server_load"
 
 work="$(mktemp -d /tmp/birds-bench-XXXXXX)"
 server_pid=""; nginx_pid=""
@@ -107,27 +108,32 @@ bench() { # name url [script]
 
 bench nginx_ranking "http://127.0.0.1:$nginx_port/ranking.txt"
 bench stage_ranking "http://127.0.0.1:$port/" "$here/stage_ranking.lua"
-bench nginx_record "http://127.0.0.1:$nginx_port/record.txt"
+# Uploads, and nginx beside them, through our own client: it waits for every answer it is owed, so
+# the uploads it counts are all there are.
+"$load" "$nginx_port" "$duration" "$connections" "$wrk_threads" get /record.txt >"$work/nginx_record.txt"
+echo "figure nginx_record rps $(rps "$work/nginx_record.txt") p99_ms $(p99ms "$work/nginx_record.txt")"
 before="$(sqlite3 "$work/bench.db" 'SELECT COUNT(*) FROM records')"
-bench reg_record "http://127.0.0.1:$port/" "$here/reg_record.lua"
+"$load" "$port" "$duration" "$connections" "$wrk_threads" upload >"$work/reg_record.txt"
 after="$(sqlite3 "$work/bench.db" 'SELECT COUNT(*) FROM records')"
-acknowledged="$(sed -n 's/^acknowledged \([0-9]*\)/\1/p' "$work/reg_record.txt")"
-refused="$(sed -n 's/^refused \([0-9]*\)/\1/p' "$work/reg_record.txt")"
+count() { sed -n "s/^$1 \([0-9]*\)/\1/p" "$work/reg_record.txt"; }
+acknowledged="$(count acknowledged)"
+refused="$(count refused)"
+unanswered="$(count unanswered)"
 stored=$((after - before))
-echo "figure reg_record acknowledged $acknowledged refused $refused stored $stored"
+echo "figure reg_record rps $(rps "$work/reg_record.txt") p99_ms $(p99ms "$work/reg_record.txt")"
+echo "figure reg_record acknowledged $acknowledged refused $refused unanswered $unanswered stored $stored"
 
 ratio stage_ranking_rps_vs_nginx "$(rps "$work/stage_ranking.txt")" "$(rps "$work/nginx_ranking.txt")"
 ratio reg_record_rps_vs_nginx "$(rps "$work/reg_record.txt")" "$(rps "$work/nginx_record.txt")"
 ratio stage_ranking_p99_vs_nginx "$(p99ms "$work/stage_ranking.txt")" "$(p99ms "$work/nginx_ranking.txt")"
 ratio reg_record_p99_vs_nginx "$(p99ms "$work/reg_record.txt")" "$(p99ms "$work/nginx_record.txt")"
 ratio reg_record_stored_per_acknowledged "$stored" "$acknowledged"
-# Uploads still in flight when wrk stops are stored but never counted as acknowledged: at most one per
-# connection.
-if [ "$stored" -lt "$acknowledged" ] || [ "$stored" -gt $((acknowledged + connections)) ]; then
-  echo "count check failed: $acknowledged acknowledged, $stored stored"
+# Every upload got its answer, so the rows stored are exactly the uploads acknowledged.
+if [ "$unanswered" -ne 0 ] || [ "$acknowledged" -eq 0 ] || [ "$stored" -ne "$acknowledged" ]; then
+  echo "count check failed: $acknowledged acknowledged, $unanswered unanswered, $stored stored"
   exit 1
 fi
-echo "count check passed: every acknowledged record is stored"
+echo "count check passed: every acknowledged record is stored, nothing else"
 
 # Under abuse: slow clients are reopened as the server cuts them, so 200 stay open throughout.
 vm() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$server_pid/status"; }
