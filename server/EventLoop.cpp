@@ -246,15 +246,20 @@ bool EventLoop::dispatch(Connection& c) {
     c.phase = Connection::Phase::Working;
     ++working_;
     watch(c, 0);
-    // While its request is on a worker a connection is never closed (not even at the grace deadline):
-    // the worker uses it, and its descriptor must not be reused under it.
-    workers_.post(
-        [this, &c, request = std::move(request), headOnly] { answerOnWorker(c, request, headOnly); });
+    // While its request is on a worker (or its answer is being made in the background) a connection is
+    // never closed, not even at the grace deadline: the answer is sent on it from another thread, and
+    // its descriptor must not be reused under it.
+    if (handler_.answerLater(request, c.peer, [this, &c, headOnly](HttpResponse response) {
+            deliver(c, std::move(response), headOnly, false);
+        }))
+        return true;
+    workers_.post([this, &c, request = std::move(request), headOnly] {
+        deliver(c, handler_.answer(request, c.peer), headOnly, true);
+    });
     return true;
 }
 
-void EventLoop::answerOnWorker(Connection& c, const HttpRequest& request, bool headOnly) {
-    HttpResponse response = handler_.answer(request, c.peer);
+void EventLoop::deliver(Connection& c, HttpResponse response, bool headOnly, bool sendHere) {
     Finished f;
     f.connection = &c;
     f.closeAfter = c.closeAfter || stopRequested_;
@@ -265,7 +270,7 @@ void EventLoop::answerOnWorker(Connection& c, const HttpRequest& request, bool h
     } else if (!headOnly) {
         f.out += response.body;
     }
-    while (!f.file && f.sent < f.out.size()) {
+    while (sendHere && !f.file && f.sent < f.out.size()) {
         ssize_t n =
             send(c.fd.get(), f.out.data() + f.sent, f.out.size() - f.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0)
@@ -279,6 +284,7 @@ void EventLoop::answerOnWorker(Connection& c, const HttpRequest& request, bool h
     // comes straight to it.
     f.watchedAgain = !f.file && f.sent == f.out.size() && !f.closeAfter && c.pending.empty();
     bool watchedAgain = f.watchedAgain;
+    bool wakeLoop = false;
     {
         // Both under the lock: an event on the connection finds the news queued, and the loop never
         // takes the news before the connection is watched.
@@ -290,8 +296,11 @@ void EventLoop::answerOnWorker(Connection& c, const HttpRequest& request, bool h
             ev.data.u64 = c.id;
             epoll_ctl(epoll_.get(), EPOLL_CTL_ADD, c.fd.get(), &ev);
         }
+        // One wake-up takes all the news queued before the loop looks.
+        wakeLoop = !watchedAgain && !wakeQueued_;
+        wakeQueued_ = wakeQueued_ || wakeLoop;
     }
-    if (!watchedAgain) wake();
+    if (wakeLoop) wake();
 }
 
 bool EventLoop::refuse(Connection& c, int status) {
@@ -400,6 +409,7 @@ void EventLoop::takeFinished() {
     {
         std::lock_guard<std::mutex> lock(finishedMutex_);
         done.swap(finished_);
+        wakeQueued_ = false;
     }
     for (auto& f : done) {
         Connection& c = *f.connection;

@@ -18,8 +18,9 @@
 
 // One thread's share of the connections: non-blocking sockets on epoll, so an open connection costs its
 // buffers, never a thread. Requests that may block go to the worker pool; their connection waits
-// unwatched meanwhile. The worker sends the answer itself when the socket takes it whole and watches the
-// connection again, so the loop is not woken for it; otherwise the loop writes what is left.
+// unwatched meanwhile, and so does one whose answer the handler makes in the background (an upload the
+// store writes). The thread that has the answer sends it itself when the socket takes it whole and
+// watches the connection again, so the loop is not woken for it; otherwise the loop writes what is left.
 class EventLoop {
 public:
     EventLoop(int listenFd, const ConnectionSettings& settings, HttpHandler& handler, WorkerPool& workers,
@@ -55,7 +56,10 @@ private:
     bool refuse(Connection& c, int status);
     bool respond(Connection& c, HttpResponse response, bool headOnly);
     bool startWriting(Connection& c, std::string out, size_t sent, UniqueFd file, size_t fileBytes);
-    void answerOnWorker(Connection& c, const HttpRequest& request, bool headOnly);
+    // Hands an answer made on another thread to the loop; with `sendHere`, after sending what the socket
+    // takes of it at once. Background answers are sent by the loop: the thread that made them (the
+    // store's single writer) has better things to do than system calls.
+    void deliver(Connection& c, HttpResponse response, bool headOnly, bool sendHere);
     bool writeOut(Connection& c);
     void linger(Connection& c);
     void close(Connection& c);
@@ -85,5 +89,6 @@ private:
     Clock::time_point graceEnd_;
     std::mutex finishedMutex_;
     std::vector<Finished> finished_;
+    bool wakeQueued_ = false;  // the loop has been woken for news it has not taken yet
     std::array<char, 65536> buffer_;
 };

@@ -167,8 +167,7 @@ std::string GameService::renameOwner(const FormFields& form, std::time_t now) co
     return "1";
 }
 
-std::string GameService::recordCatch(const FormFields& form, std::time_t now) const {
-    auto owner = authorizedOwner(form, "ownerNo");
+std::optional<GameService::Upload> GameService::checkedUpload(const FormFields& form, bool askStore) const {
     auto area = form.integer("area_no");
     auto stage = form.integer("stage_no");
     auto point = form.integer("point");
@@ -176,18 +175,49 @@ std::string GameService::recordCatch(const FormFields& form, std::time_t now) co
     auto pointRecord = form.integer("point_record");
     auto shipmentRecord = form.integer("shipment_record");
     auto status = form.integer("status_info");
-    if (!owner || !inRange(area, 1, kAreaCount) || !inRange(stage, 1, config_.maxStageNo) ||
+    if (!inRange(area, 1, kAreaCount) || !inRange(stage, 1, config_.maxStageNo) ||
         !inRange(point, 0, config_.maxCatchPoint) || !inRange(shipment, 0, config_.maxCatchShipment) ||
         !inRange(pointRecord, 0, config_.maxCatchPoint) ||
         !inRange(shipmentRecord, 0, config_.maxCatchShipment) || !inRange(status, 0, 2))
-        return kRefusal;
-    Storage::CatchRecord record{
-        static_cast<int>(*area), static_cast<int>(*stage), *point, *shipment, *pointRecord,
-        *shipmentRecord,         static_cast<int>(*status)};
-    auto failCount = storage_.recordCatch(*owner, record, GameCalendar::weekNumber(now), now);
+        return std::nullopt;
+    auto owner = authorizedOwner(form, "ownerNo", askStore);
+    if (!owner) return std::nullopt;
+    return Upload{*owner,
+                  {static_cast<int>(*area), static_cast<int>(*stage), *point, *shipment, *pointRecord,
+                   *shipmentRecord, static_cast<int>(*status)}};
+}
+
+std::string GameService::recordCatch(const FormFields& form, std::time_t now) const {
+    auto upload = checkedUpload(form, true);
+    if (!upload) return kRefusal;
+    return uploadAnswer(
+        *upload, storage_.recordCatch(upload->ownerNo, upload->record, GameCalendar::weekNumber(now), now));
+}
+
+std::string GameService::uploadAnswer(const Upload& upload, std::optional<int> failCount) const {
     if (!failCount) return kRefusal;
-    stageRankings_.invalidate(stageKey(*area, *stage));
+    stageRankings_.invalidate(stageKey(upload.record.area, upload.record.stage));
     return std::to_string(*failCount);
+}
+
+std::optional<GameService::Upload> GameService::uploadFromMemory(const std::string& endpoint,
+                                                                 const std::string& body) const {
+    if (endpoint != "reg_record.php" || config_.maintenance || !storage_.writesCatchesLater())
+        return std::nullopt;
+    auto form = parsedForm(body);
+    return form ? checkedUpload(*form, false) : std::nullopt;
+}
+
+void GameService::storeLater(const Upload& upload, std::function<void(Reply)> done) const {
+    std::time_t now = now_();
+    Storage::CatchDone stored = [this, upload, done](std::optional<int> failCount) {
+        Reply reply;
+        reply.body = uploadAnswer(upload, failCount);
+        done(std::move(reply));
+    };
+    // A store that is stopping takes no more.
+    if (!storage_.recordCatchLater(upload.ownerNo, upload.record, GameCalendar::weekNumber(now), now, stored))
+        stored(std::nullopt);
 }
 
 std::optional<GameService::Stage> GameService::rankedStage(const FormFields& form, bool askStore) const {

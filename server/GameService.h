@@ -35,6 +35,17 @@ public:
     // The same answer when it is in memory (a cached stage ranking for an owner whose key is known), so
     // it can be made without waiting for the store; nothing otherwise, and nothing is changed.
     std::optional<Reply> answerFromMemory(const std::string& endpoint, const std::string& body) const;
+
+    // A record upload checked against memory alone (the owner's key is known), for a store that writes
+    // without making the caller wait.
+    struct Upload {
+        int ownerNo;
+        Storage::CatchRecord record;
+    };
+    // Nothing when the request is no such upload, or checking it needs the store; nothing is changed.
+    std::optional<Upload> uploadFromMemory(const std::string& endpoint, const std::string& body) const;
+    // Stores it; `done` gets the reply on the store's writer thread (at once when the store is stopping).
+    void storeLater(const Upload& upload, std::function<void(Reply)> done) const;
     // Every endpoint answer() knows.
     static std::vector<std::string> endpointNames();
 
@@ -58,6 +69,9 @@ private:
     std::string serverTime(const FormFields& form, std::time_t now) const;
     std::string renameOwner(const FormFields& form, std::time_t now) const;
     std::string recordCatch(const FormFields& form, std::time_t now) const;
+    std::optional<Upload> checkedUpload(const FormFields& form, bool askStore) const;
+    // The answer to a stored upload (or a failed one), once the stage's ranking no longer shows the past.
+    std::string uploadAnswer(const Upload& upload, std::optional<int> failCount) const;
     std::string stageRanking(const FormFields& form, std::time_t now) const;
     struct Stage {
         int area;

@@ -131,6 +131,10 @@ bool HttpFrontend::run() {
     for (auto& t : threads) t.join();
     // The loops are gone; answers still being made are dropped but their work (a stored record) is not.
     workers.finish();
+    {
+        std::unique_lock<std::mutex> lock(laterMutex_);
+        laterDone_.wait(lock, [this] { return later_ == 0; });
+    }
     std::lock_guard<std::mutex> lock(loopsMutex_);
     loops_.clear();
     return true;
@@ -156,6 +160,33 @@ std::optional<HttpResponse> HttpFrontend::answerAtOnce(const HttpRequest& reques
     if (!reply) return std::nullopt;
     if (!limiter_.allow(peer)) return limited(request, peer);
     return logged(request, peer, fromReply(std::move(*reply)), started);
+}
+
+bool HttpFrontend::answerLater(const HttpRequest& request, const std::string& peer,
+                               std::function<void(HttpResponse)> done) {
+    const auto started = Clock::now();
+    auto endpoint = request.method == "POST" ? phpEndpoint(request.path) : std::nullopt;
+    auto upload = endpoint ? service_.uploadFromMemory(*endpoint, request.body) : std::nullopt;
+    if (!upload) return false;
+    if (!limiter_.allow(peer)) {
+        done(limited(request, peer));
+        return true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(laterMutex_);
+        ++later_;
+    }
+    // What the log line and the metrics need of the request, not its body.
+    HttpRequest said;
+    said.method = request.method;
+    said.path = request.path;
+    service_.storeLater(*upload,
+                        [this, said, peer, started, done = std::move(done)](GameService::Reply reply) {
+                            done(logged(said, peer, fromReply(std::move(reply)), started));
+                            std::lock_guard<std::mutex> lock(laterMutex_);
+                            if (--later_ == 0) laterDone_.notify_all();
+                        });
+    return true;
 }
 
 HttpResponse HttpFrontend::answer(const HttpRequest& request, const std::string& peer) {

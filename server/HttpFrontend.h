@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@ public:
     void stop();
 
     std::optional<HttpResponse> answerAtOnce(const HttpRequest& request, const std::string& peer) override;
+    bool answerLater(const HttpRequest& request, const std::string& peer,
+                     std::function<void(HttpResponse)> done) override;
     HttpResponse answer(const HttpRequest& request, const std::string& peer) override;
     void refused(const HttpRequest& partial, const std::string& peer, int status) override;
 
@@ -60,4 +63,8 @@ private:
     std::mutex loopsMutex_;
     bool stopRequested_ = false;
     std::vector<std::unique_ptr<EventLoop>> loops_;
+    // Answers being made in the background: the loops they go to must outlive them.
+    std::mutex laterMutex_;
+    std::condition_variable laterDone_;
+    int later_ = 0;
 };

@@ -26,6 +26,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const std::string& path
     // backstop should that thread fall behind.
     connection->exec("PRAGMA wal_autocheckpoint=20000");
     connection->exec("PRAGMA mmap_size=268435456");
+    // Every connection maps the file again each time it grows; growing it by big steps makes that rare
+    // (each new mapping costs every thread of the process a flush of its address translations).
+    int chunkBytes = 16 << 20;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunkBytes);
     return connection;
 }
 

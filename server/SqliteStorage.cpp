@@ -1,6 +1,7 @@
 #include "server/SqliteStorage.h"
 
 #include <cstdio>
+#include <future>
 
 #include "server/SchemaMigrations.h"
 
@@ -261,17 +262,25 @@ bool SqliteStorage::renameOwner(int ownerNo, const std::string& nickname, std::t
 }
 
 std::optional<int> SqliteStorage::recordCatch(int ownerNo, const CatchRecord& r, long week, std::time_t now) {
-    PendingCatch mine{ownerNo, &r, week, now, std::nullopt, false, {}};
-    std::unique_lock<std::mutex> lock(queueMutex_);
-    if (stopWriting_) return std::nullopt;
-    queue_.push_back(&mine);
-    queueFilled_.notify_one();
-    mine.answered.wait(lock, [&] { return mine.done; });
-    return mine.failCount;
+    std::promise<std::optional<int>> outcome;
+    auto answered = outcome.get_future();
+    CatchDone done = [&outcome](std::optional<int> failCount) { outcome.set_value(failCount); };
+    if (!recordCatchLater(ownerNo, r, week, now, done)) return std::nullopt;
+    return answered.get();
+}
+
+bool SqliteStorage::recordCatchLater(int ownerNo, const CatchRecord& r, long week, std::time_t now,
+                                     CatchDone& done) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (stopWriting_) return false;
+    queue_.push_back(PendingCatch{ownerNo, r, week, now, std::move(done), std::nullopt});
+    // The writer is busy while uploads come fast; it looks at the queue again after each commit.
+    if (queue_.size() == 1) queueFilled_.notify_one();
+    return true;
 }
 
 void SqliteStorage::catchWriterLoop() {
-    std::vector<PendingCatch*> batch;
+    std::vector<PendingCatch> batch;
     std::unique_lock<std::mutex> lock(queueMutex_);
     for (;;) {
         queueFilled_.wait(lock, [&] { return stopWriting_ || !queue_.empty(); });
@@ -280,32 +289,28 @@ void SqliteStorage::catchWriterLoop() {
         batch.swap(queue_);
         lock.unlock();
         commitCatches(batch);
-        lock.lock();
-        // Each waiter is woken alone: a broadcast would wake every waiting upload to check its flag.
-        for (PendingCatch* p : batch) {
-            p->done = true;
-            p->answered.notify_one();
-        }
+        for (PendingCatch& p : batch) p.done(p.failCount);
         batch.clear();
+        lock.lock();
     }
 }
 
-void SqliteStorage::commitCatches(std::vector<PendingCatch*>& batch) {
+void SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
     std::lock_guard<std::mutex> lock(writerMutex_);
     auto sums = fold_.lock();
     auto failAll = [&] {
-        for (PendingCatch* p : batch) p->failCount.reset();
+        for (PendingCatch& p : batch) p.failCount.reset();
         fold_.forget();
     };
     Transaction tx(*writer_);
     if (!tx.began()) return;
     if (!fold_.sync(*writer_)) return failAll();
-    for (PendingCatch* p : batch) {
-        // A savepoint per upload: one that fails leaves nothing behind and does not sink the others.
-        if (!writer_->statement("SAVEPOINT upload").run()) return failAll();
-        p->failCount = fold_.logCatch(*writer_, p->ownerNo, *p->record, p->week, p->now);
-        if (!p->failCount) writer_->statement("ROLLBACK TO upload").run();
-        if (!writer_->statement("RELEASE upload").run()) return failAll();
+    for (PendingCatch& p : batch) {
+        // Any row the service lets through fits the table, so a failure is the database's (full, broken):
+        // the whole batch is rolled back and refused, and nothing is stored that is not acknowledged.
+        // (A savepoint per upload cost more than the rest of its work.)
+        p.failCount = fold_.logCatch(*writer_, p.ownerNo, p.record, p.week, p.now);
+        if (!p.failCount) return failAll();
     }
     bool folding = fold_.due();
     if (folding) {

@@ -29,6 +29,9 @@ public:
     bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) override;
     std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
                                    std::time_t now) override;
+    bool writesCatchesLater() const override { return true; }
+    bool recordCatchLater(int ownerNo, const CatchRecord& record, long week, std::time_t now,
+                          CatchDone& done) override;
     std::vector<RankRow> stageRanking(int area, int stage, int limit) override;
     std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) override;
     std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) override;
@@ -46,22 +49,22 @@ private:
 
     // Uploads go to one writer thread, which keeps the writer connection's pages hot in its own core's
     // cache. Uploads that arrive while a commit runs are written together by the next commit, so one
-    // write of the log serves many requests. Each waits until its own outcome is known. Uploads only
-    // append to the log; fold_ brings the stage bests and weekly totals up to it in bulk.
+    // write of the log serves many requests. Each is told its own outcome after the commit, on the
+    // writer thread, so no thread waits for it. Uploads only append to the log; fold_ brings the stage
+    // bests and weekly totals up to it in bulk.
     struct PendingCatch {
         int ownerNo;
-        const CatchRecord* record;
+        CatchRecord record;
         long week;
         std::time_t now;
+        CatchDone done;
         std::optional<int> failCount;
-        bool done = false;
-        std::condition_variable answered;
     };
     void catchWriterLoop();
-    void commitCatches(std::vector<PendingCatch*>& batch);
+    void commitCatches(std::vector<PendingCatch>& batch);
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;
-    std::vector<PendingCatch*> queue_;
+    std::vector<PendingCatch> queue_;
     bool stopWriting_ = false;
     std::thread catchWriter_;
 

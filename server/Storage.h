@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ public:
     // at registration, rename and the weekly check of every start-up, not with each catch.
     virtual std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
                                            std::time_t now) = 0;
+    // A store that writes catches on a thread of its own can take them without making the caller wait:
+    // recordCatchLater() then gives `done` the outcome on that thread, once the catch is durable or has
+    // failed. It is false, with nothing done, when the store cannot (or no longer) take them so.
+    using CatchDone = std::function<void(std::optional<int> failCount)>;
+    virtual bool writesCatchesLater() const { return false; }
+    virtual bool recordCatchLater(int, const CatchRecord&, long, std::time_t, CatchDone&) { return false; }
     // Best point_record per owner on the stage, highest first.
     virtual std::vector<RankRow> stageRanking(int area, int stage, int limit) = 0;
     virtual std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) = 0;
