@@ -55,6 +55,42 @@ TEST(Guards, LogLinesEscapeControlBytesAndTellRateLimitsApart) {
     EXPECT_TRUE(logHas(server, "POST /datadl.php 200 5 rate-limited"));
 }
 
+// Uploads and cached rankings of a known owner are answered off the worker threads; each request must
+// still take exactly one token.
+TEST(Guards, EveryRequestTakesOneTokenWhicheverThreadAnswersIt) {
+    ServerProcess server("rate_limit_per_second = 1\nrate_limit_burst = 8\n");
+    ASSERT_TRUE(server.started());
+    const std::string owner =
+        server.post("/owners.php", "&ownerName=abc&uuid=u&key=" + ServerProcess::keyFor(1));
+    ASSERT_EQ(owner, "1");
+    const std::string me = "&ownerNo=1&key=" + ServerProcess::keyFor(1);
+    const std::string upload =
+        "&area_no=1&stage_no=1&point=10&shipment=1&point_record=10&shipment_record=1&status_info=2" + me;
+    const std::string ranking = "&type=1&area_no=2&stage_no=1" + me;
+    RawClient client(server.port());
+    auto post = [&](const char* path, const std::string& body) {
+        client.send(std::string("POST ") + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
+    };
+    for (int i = 0; i < 6; ++i) {
+        post("/reg_record.php", upload);
+        post("/stage_ranking.php", ranking);
+    }
+    client.shutdownWrite();
+    auto answers = RawClient::answersIn(client.readUntilClosed());
+    ASSERT_EQ(answers.size(), 12u);
+    // Seven tokens are left after the registration, and one more comes each second the test takes.
+    size_t refused = 0;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (answers[i].body == "-9999")
+            ++refused;
+        else
+            EXPECT_EQ(refused, 0u) << "answer " << i << " came after a refusal";
+    }
+    EXPECT_GE(refused, 3u);
+    EXPECT_LE(refused, 5u);
+}
+
 TEST(RequestLog, EscapesEverythingThatIsNotPrintableUtf8) {
     struct Case {
         std::string text;
