@@ -28,7 +28,11 @@ GameService::GameService(const ServerConfig& config, Storage& storage, const Con
       content_(content),
       picks_(config.eventSeed, config.eventGoldPercent),
       now_(std::move(now)),
-      stageRankings_(std::chrono::milliseconds(config.rankingCacheMs)) {}
+      stageRankings_(std::chrono::milliseconds(config.rankingCacheMs)) {
+    // After a restart every player's first request would otherwise read the store for the key.
+    for (const auto& owner : storage_.newestOwnerKeys(OwnerKeyCache::kWarmEntries))
+        keys_.remember(owner.ownerNo, owner.keyHash);
+}
 
 const std::map<std::string, GameService::Handler>& GameService::handlers() {
     static const std::map<std::string, Handler> kHandlers = {

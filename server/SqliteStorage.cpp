@@ -247,6 +247,17 @@ std::optional<std::string> SqliteStorage::ownerKeyHash(int ownerNo) {
     return hash;
 }
 
+std::vector<Storage::OwnerKey> SqliteStorage::newestOwnerKeys(int limit) {
+    std::vector<OwnerKey> keys;
+    Reader reader(*this);
+    if (!reader) return keys;
+    auto& select = reader->statement("SELECT owner_no, key_hash FROM owners ORDER BY owner_no DESC LIMIT ?");
+    select.bind(1, int64_t{limit});
+    while (select.step()) keys.push_back({static_cast<int>(select.integer(0)), select.text(1)});
+    select.reset();
+    return keys;
+}
+
 bool SqliteStorage::renameOwner(int ownerNo, const std::string& nickname, std::time_t now) {
     std::lock_guard<std::mutex> lock(writerMutex_);
     Transaction tx(*writer_);

@@ -26,6 +26,7 @@ public:
     std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
                                    const std::string& keyHash, std::time_t now) override;
     std::optional<std::string> ownerKeyHash(int ownerNo) override;
+    std::vector<OwnerKey> newestOwnerKeys(int limit) override;
     bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) override;
     std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
                                    std::time_t now) override;

@@ -46,6 +46,13 @@ public:
     virtual std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
                                            const std::string& keyHash, std::time_t now) = 0;
     virtual std::optional<std::string> ownerKeyHash(int ownerNo) = 0;
+    // The key hashes of the newest owners, at most `limit`, to warm a cache with at start. A store may
+    // give none: the cache then fills as owners come.
+    struct OwnerKey {
+        int ownerNo;
+        std::string keyHash;
+    };
+    virtual std::vector<OwnerKey> newestOwnerKeys(int /*limit*/) { return {}; }
     virtual bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) = 0;
     // Logs the catch, raises the stage bests, counts consecutive failed catches (shipment 0) and adds to
     // the week's totals, all or nothing. Returns the stage's failure count. An owner's last_seen moves
