@@ -299,22 +299,26 @@ void SqliteStorage::catchWriterLoop() {
         if (queue_.empty()) return;
         batch.swap(queue_);
         lock.unlock();
-        commitCatches(batch);
+        bool foldDue = commitCatches(batch);
         for (PendingCatch& p : batch) p.done(p.failCount);
         batch.clear();
+        // In a transaction of its own, after the answers: the uploads do not wait for it. One that fails
+        // is tried again after the next batch.
+        if (foldDue) foldNow();
         lock.lock();
     }
 }
 
-void SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
+bool SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
     std::lock_guard<std::mutex> lock(writerMutex_);
     auto sums = fold_.lock();
     auto failAll = [&] {
         for (PendingCatch& p : batch) p.failCount.reset();
         fold_.forget();
+        return false;
     };
     Transaction tx(*writer_);
-    if (!tx.began()) return;
+    if (!tx.began()) return false;
     if (!fold_.sync(*writer_)) return failAll();
     for (PendingCatch& p : batch) {
         // Any row the service lets through fits the table, so a failure is the database's (full, broken):
@@ -323,16 +327,8 @@ void SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
         p.failCount = fold_.logCatch(*writer_, p.ownerNo, p.record, p.week, p.now);
         if (!p.failCount) return failAll();
     }
-    bool folding = fold_.due();
-    if (folding) {
-        // A fold that fails is tried again with the next batch; the uploads stand.
-        writer_->statement("SAVEPOINT fold").run();
-        folding = fold_.fold(*writer_);
-        if (!folding) writer_->statement("ROLLBACK TO fold").run();
-        writer_->statement("RELEASE fold").run();
-    }
     if (!tx.commit()) return failAll();
-    if (folding) fold_.folded();
+    return fold_.due();
 }
 
 bool SqliteStorage::foldNow() {

@@ -62,7 +62,8 @@ private:
         std::optional<int> failCount;
     };
     void catchWriterLoop();
-    void commitCatches(std::vector<PendingCatch>& batch);
+    // True when the logged catches are due to be folded.
+    bool commitCatches(std::vector<PendingCatch>& batch);
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;
     std::vector<PendingCatch> queue_;
