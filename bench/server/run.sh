@@ -2,8 +2,9 @@
 # Throughput of birds-server against nginx serving a static file of the same size, both on loopback
 # with 64 connections (wrk; uploads through our own client, which counts them exactly), on a database
 # of 100 000 owners and 1 000 000 records; then the same ranking requests while 200 slow and 2 000
-# idle connections are open, floods of huge bodies and headers, a request with 1 000 byte ranges, a burst of 1 000 new connections and SIGTERM with slow
-# clients, each against its quiet baseline in the same run.
+# idle connections are open, floods of huge bodies and headers, a request with 1 000 byte ranges, a
+# burst of 1 000 new connections and SIGTERM with slow clients, each against its quiet baseline in the
+# same run.
 # Prints "ratio NAME VALUE" lines. BUILD_DIR may name an existing build with -DBIRDS_BENCH=ON;
 # SERVER_BIN may name another birds-server binary to measure (an older one, say).
 set -euo pipefail
