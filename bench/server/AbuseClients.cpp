@@ -20,20 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/server/Loopback.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int connectTo(int port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-    if (fd >= 0) close(fd);
-    return -1;
-}
 
 bool sendAll(int fd, const std::string& data) {
     size_t at = 0;
@@ -69,7 +60,7 @@ int hold(int port, int slow, int idle, int seconds) {
     const std::string header = "POST /stage_ranking.php HTTP/1.1\r\nHost: bench\r\nX-Slow: ";
     std::vector<int> slowFds(static_cast<size_t>(slow), -1), idleFds;
     std::vector<size_t> sentBytes(slowFds.size(), 0);
-    for (int i = 0; i < idle; ++i) idleFds.push_back(connectTo(port));
+    for (int i = 0; i < idle; ++i) idleFds.push_back(connectToLoopback(port));
     long reopened = 0;
     auto end = Clock::now() + std::chrono::seconds(seconds);
     while (Clock::now() < end) {
@@ -80,7 +71,7 @@ int hold(int port, int slow, int idle, int seconds) {
                 ++reopened;
             }
             if (slowFds[i] < 0) {
-                slowFds[i] = connectTo(port);
+                slowFds[i] = connectToLoopback(port);
                 sentBytes[i] = 0;
             }
             size_t at = sentBytes[i]++;
@@ -96,7 +87,7 @@ int hold(int port, int slow, int idle, int seconds) {
 }
 
 int flood(int port, const std::string& kind, long megabytes) {
-    int fd = connectTo(port);
+    int fd = connectToLoopback(port);
     if (fd < 0) return 1;
     std::string head = "POST /reg_record.php HTTP/1.1\r\nHost: bench\r\n";
     std::string piece;
@@ -138,7 +129,7 @@ int flood(int port, const std::string& kind, long megabytes) {
 }
 
 int ranges(int port, const std::string& path, int count) {
-    int fd = connectTo(port);
+    int fd = connectToLoopback(port);
     if (fd < 0) return 1;
     std::string list = "bytes=0-";
     for (int i = 1; i < count; ++i) list += ",0-";
@@ -153,7 +144,7 @@ int ranges(int port, const std::string& path, int count) {
 
 int burst(int port, int count) {
     std::vector<int> fds;
-    for (int i = 0; i < count; ++i) fds.push_back(connectTo(port));
+    for (int i = 0; i < count; ++i) fds.push_back(connectToLoopback(port));
     const std::string request =
         "POST /datadl.php HTTP/1.1\r\nHost: bench\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     for (int fd : fds)
