@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <future>
+#include <iterator>
 
 #include "server/SchemaMigrations.h"
 
@@ -136,6 +137,7 @@ int SqliteStorage::schemaVersion() {
 SqliteStorage::SqliteStorage(std::string path, SqliteSync sync, std::unique_ptr<SqliteConnection> writer)
     : path_(std::move(path)), sync_(sync), writer_(std::move(writer)) {
     checkpointer_ = std::thread([this] { checkpointLoop(); });
+    catchAnswerer_ = std::thread([this] { catchAnswerLoop(); });
     catchWriter_ = std::thread([this] { catchWriterLoop(); });
 }
 
@@ -146,6 +148,12 @@ SqliteStorage::~SqliteStorage() {
     }
     queueFilled_.notify_all();
     catchWriter_.join();
+    {
+        std::lock_guard<std::mutex> lock(answersMutex_);
+        stopAnswering_ = true;
+    }
+    answersReady_.notify_all();
+    catchAnswerer_.join();
     // A clean stop leaves the tables whole.
     foldNow();
     {
@@ -300,11 +308,30 @@ void SqliteStorage::catchWriterLoop() {
         batch.swap(queue_);
         lock.unlock();
         bool foldDue = commitCatches(batch);
-        for (PendingCatch& p : batch) p.done(p.failCount);
+        {
+            std::lock_guard<std::mutex> answersLock(answersMutex_);
+            if (answers_.empty()) answersReady_.notify_one();
+            std::move(batch.begin(), batch.end(), std::back_inserter(answers_));
+        }
         batch.clear();
         // In a transaction of its own, after the answers: the uploads do not wait for it. One that fails
         // is tried again after the next batch.
         if (foldDue) foldNow();
+        lock.lock();
+    }
+}
+
+void SqliteStorage::catchAnswerLoop() {
+    std::vector<PendingCatch> answering;
+    std::unique_lock<std::mutex> lock(answersMutex_);
+    for (;;) {
+        answersReady_.wait(lock, [&] { return stopAnswering_ || !answers_.empty(); });
+        // Outcomes still waiting at shutdown are given before the thread ends.
+        if (answers_.empty()) return;
+        answering.swap(answers_);
+        lock.unlock();
+        for (PendingCatch& p : answering) p.done(p.failCount);
+        answering.clear();
         lock.lock();
     }
 }

@@ -69,6 +69,14 @@ private:
     std::vector<PendingCatch> queue_;
     bool stopWriting_ = false;
     std::thread catchWriter_;
+    // The outcomes go to their callers from a thread of their own, so the writer goes on to the next
+    // commit at once.
+    void catchAnswerLoop();
+    std::mutex answersMutex_;
+    std::condition_variable answersReady_;
+    std::vector<PendingCatch> answers_;
+    bool stopAnswering_ = false;
+    std::thread catchAnswerer_;
 
     std::string path_;
     SqliteSync sync_;
