@@ -15,8 +15,9 @@ class OwnerKeyCache {
 public:
     std::optional<std::string> find(int ownerNo);
     void remember(int ownerNo, const std::string& keyHash);
-    // How many to fill it with at start: half of what it holds before it forgets, so new owners fit.
-    static constexpr int kWarmEntries = static_cast<int>(kShards * kShardLimit / 2);
+    // How many to fill it with at start: an eighth of what it holds before it forgets, so new owners fit
+    // and a big store does not cost much memory before its players come (about 30 MB).
+    static constexpr int kWarmEntries = static_cast<int>(kShards * kShardLimit / 8);
 
 private:
     struct Shard {
