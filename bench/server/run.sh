@@ -73,9 +73,10 @@ head -c "${#ranking_answer}" /dev/zero | tr '\0' 'x' >"$work/www/ranking.txt"
 head -c "${#record_answer}" /dev/zero | tr '\0' 'x' >"$work/www/record.txt"
 echo "answer sizes: stage_ranking ${#ranking_answer} bytes, reg_record ${#record_answer} bytes"
 
-nginx_port=$((port + 1))
-while (echo >/dev/tcp/127.0.0.1/$nginx_port) 2>/dev/null; do nginx_port=$((nginx_port + 1)); done
-cat >"$work/nginx.conf" <<CONF
+# A port nobody listens on may still be held by a connection's own end: nginx then cannot bind it
+# and the next one is tried.
+start_nginx() {
+  cat >"$work/nginx.conf" <<CONF
 worker_processes auto;
 pid $work/nginx.pid;
 error_log $work/nginx-error.log;
@@ -93,9 +94,25 @@ http {
   server { listen 127.0.0.1:$nginx_port; root $work/www; }
 }
 CONF
-"$nginx_bin" -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx-error.log" &
-nginx_pid=$!
-sleep 0.5
+  "$nginx_bin" -c "$work/nginx.conf" -p "$work" 2>>"$work/nginx-error.log" &
+  nginx_pid=$!
+  for _ in $(seq 100); do
+    (echo >"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && return 0
+    kill -0 "$nginx_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill "$nginx_pid" 2>/dev/null || true
+  wait "$nginx_pid" 2>/dev/null || true
+  nginx_pid=""
+  return 1
+}
+nginx_port=$port
+for _ in $(seq 20); do
+  nginx_port=$((nginx_port + 1))
+  (echo >"/dev/tcp/127.0.0.1/$nginx_port") 2>/dev/null && continue
+  start_nginx && break
+done
+[ -n "$nginx_pid" ] || { echo "nginx did not start"; cat "$work/nginx-error.log"; exit 1; }
 
 bench() { # name url [script]
   local out="$work/$1.txt"
