@@ -164,12 +164,6 @@ TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
             std::fflush(stdout);
             ++catches;
             ++trapsPerStage[plan.stage];
-            // Held birds may still break free. A third catch of nothing would start the tree-fail lesson,
-            // whose way on (the rewind hourglass popup) is not there yet.
-            ASSERT_FALSE(result.caught == 0 && settings::failCount.get() >= 2 &&
-                         !settings::isTreeFailView.get())
-                << "a second catch of nothing: the next would start the tree-fail lesson, which ends at the "
-                   "rewind hourglass popup";
             if (!firstResultShot) player.shot("03-first-result");
             firstResultShot = true;
             ASSERT_TRUE(player.balancesHold("after a result on 1-" + std::to_string(plan.stage)));

@@ -34,6 +34,7 @@ constexpr OkPopup kOkPopups[] = {
     {"1290", "1290/*/3400/3401", false, "clear-popup"},  // clear stamp (stage)
     {"1995", "1995/2100/480/2100", false, ""},           // the share invitation: no (map)
     {"994", "994/480/2100", false, ""},                  // the review invitation: no (map)
+    {"1390", "1390/**/1/2", false, "rewind-offer"},      // the rewind hourglass: no, settle (stage)
 };
 
 // The "×N" a reward popup shows; 0 without one.
