@@ -28,6 +28,13 @@ public:
     bool ready();
     // Runs a prepared statement with text parameters; nothing when it failed.
     Result run(const std::string& name, const std::vector<std::string>& params);
+    // How a batch ended. Lost: the link broke, so whether it was stored is unknown.
+    enum class BatchOutcome { Committed, RolledBack, Lost };
+    // Runs a prepared statement once per parameter list, all in one transaction sent in one go: one
+    // round trip and one commit for the lot. When one run fails the whole batch is rolled back.
+    // `results` holds each run's result when Committed.
+    BatchOutcome runBatch(const std::string& name, const std::vector<std::vector<std::string>>& paramLists,
+                          std::vector<Result>& results);
     // Runs plain SQL without parameters (transaction control, schema).
     bool exec(const std::string& sql);
     // Runs a plain query without parameters; nothing unless it returned at least one row.
@@ -39,6 +46,10 @@ public:
 
 private:
     bool prepareAll();
+    bool sendBatch(const std::string& name, const std::vector<std::vector<std::string>>& paramLists);
+    BatchOutcome endBatch(bool failed);
+    // Closes a connection left in an unknown state; the next use opens a new one.
+    void drop();
 
     std::string uri_;
     const Statements& statements_;

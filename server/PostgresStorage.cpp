@@ -1,6 +1,8 @@
 #include "server/PostgresStorage.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 #include "server/SchemaMigrations.h"
 
@@ -114,6 +116,15 @@ int64_t integer(PGresult* r, int row, int column) {
     return std::strtoll(PQgetvalue(r, row, column), nullptr, 10);
 }
 
+std::optional<int> failCount(const PgConnection::Result& r) {
+    if (!r || PQntuples(r.get()) != 1) return std::nullopt;
+    return static_cast<int>(integer(r.get(), 0, 0));
+}
+
+// Enough to share one flush among every worker of a busy process, small enough to keep the rows a
+// batch locks few and the pipeline's buffers short.
+constexpr size_t kMaxCatchBatch = 128;
+
 }  // namespace
 
 // Hands a pooled connection back when the call is over.
@@ -150,7 +161,9 @@ int PostgresStorage::schemaVersion() {
     return SchemaMigrations::latest(kMigrations);
 }
 
-PostgresStorage::PostgresStorage(const std::string& uri, int poolSize) {
+PostgresStorage::PostgresStorage(const std::string& uri, int poolSize)
+    : catches_([this](const std::vector<PostgresCatchQueue::Upload*>& batch) { writeCatches(batch); },
+               kMaxCatchBatch) {
     for (int i = 0; i < poolSize; ++i) {
         connections_.push_back(std::make_unique<PgConnection>(uri, kStatements));
         idle_.push_back(connections_.back().get());
@@ -210,14 +223,44 @@ bool PostgresStorage::renameOwner(int ownerNo, const std::string& nickname, std:
 
 std::optional<int> PostgresStorage::recordCatch(int ownerNo, const CatchRecord& rec, long week,
                                                 std::time_t now) {
+    PostgresCatchQueue::Upload upload{
+        ownerNo,
+        week,
+        {std::to_string(ownerNo), std::to_string(rec.area), std::to_string(rec.stage),
+         std::to_string(rec.point), std::to_string(rec.shipment), std::to_string(rec.pointRecord),
+         std::to_string(rec.shipmentRecord), std::to_string(rec.statusInfo), std::to_string(now),
+         std::to_string(week)},
+        std::nullopt};
+    return catches_.submit(upload);
+}
+
+void PostgresStorage::writeCatches(const std::vector<PostgresCatchQueue::Upload*>& batch) {
     Lease c(*this);
-    auto r =
-        c->run("record_catch", {std::to_string(ownerNo), std::to_string(rec.area), std::to_string(rec.stage),
-                                std::to_string(rec.point), std::to_string(rec.shipment),
-                                std::to_string(rec.pointRecord), std::to_string(rec.shipmentRecord),
-                                std::to_string(rec.statusInfo), std::to_string(now), std::to_string(week)});
-    if (!r || PQntuples(r.get()) != 1) return std::nullopt;
-    return static_cast<int>(integer(r.get(), 0, 0));
+    if (batch.size() == 1) {
+        batch.front()->failCount = failCount(c->run("record_catch", batch.front()->params));
+        return;
+    }
+    // By owner, so that the batches of several processes lock the rows they share in one order and
+    // never wait for each other in a circle. One owner's uploads keep their order: it decides the runs.
+    std::vector<PostgresCatchQueue::Upload*> ordered(batch);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+        return std::tie(a->ownerNo, a->week) < std::tie(b->ownerNo, b->week);
+    });
+    std::vector<std::vector<std::string>> params;
+    params.reserve(ordered.size());
+    for (const auto* u : ordered) params.push_back(u->params);
+    std::vector<PgConnection::Result> results;
+    switch (c->runBatch("record_catch", params, results)) {
+        case PgConnection::BatchOutcome::Committed:
+            for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->failCount = failCount(results[i]);
+            break;
+        case PgConnection::BatchOutcome::RolledBack:
+            // Nothing of the batch is stored; one upload that cannot be must not sink the others.
+            for (auto* u : ordered) u->failCount = failCount(c->run("record_catch", u->params));
+            break;
+        case PgConnection::BatchOutcome::Lost:
+            break;
+    }
 }
 
 std::vector<Storage::RankRow> PostgresStorage::rankRows(const char* statement,
@@ -260,6 +303,6 @@ Storage::Load PostgresStorage::load() {
     Load now;
     now.connectionsOpen = static_cast<int>(connections_.size());
     now.connectionsInUse = now.connectionsOpen - static_cast<int>(idle_.size());
-    now.waiting = waiting_;
+    now.waiting = waiting_ + catches_.queued();
     return now;
 }

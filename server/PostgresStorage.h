@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "server/PgConnection.h"
+#include "server/PostgresCatchQueue.h"
 #include "server/Storage.h"
 
 // The shared store: PostgreSQL, so several server processes can serve one game. Every write is one
-// statement or one short transaction, so concurrent processes need no lock of their own.
+// statement or one short transaction, so concurrent processes need no lock of their own. Uploads
+// that arrive together are committed together.
 class PostgresStorage : public Storage {
 public:
     // Brings the tables up to the newest schema first. Nothing when the database cannot be reached or
@@ -37,10 +39,12 @@ private:
     PgConnection& acquire();
     void release(PgConnection& connection);
     std::vector<RankRow> rankRows(const char* statement, const std::vector<std::string>& params);
+    void writeCatches(const std::vector<PostgresCatchQueue::Upload*>& batch);
 
     std::mutex mutex_;
     std::condition_variable freed_;
     std::vector<std::unique_ptr<PgConnection>> connections_;
     std::vector<PgConnection*> idle_;
     int waiting_ = 0;
+    PostgresCatchQueue catches_;
 };

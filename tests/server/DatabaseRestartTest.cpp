@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
@@ -10,11 +12,11 @@
 
 namespace {
 
-std::string upload(const ServerProcess& server, int ownerNo) {
+std::string upload(const ServerProcess& server, int ownerNo, int keyNo = 1) {
     return server.post("/reg_record.php",
                        "&area_no=1&stage_no=1&point=5&shipment=1&point_record=5"
                        "&shipment_record=1&status_info=2&ownerNo=" +
-                           std::to_string(ownerNo) + "&key=" + ServerProcess::keyFor(1));
+                           std::to_string(ownerNo) + "&key=" + ServerProcess::keyFor(keyNo));
 }
 
 }  // namespace
@@ -48,6 +50,55 @@ TEST(DatabaseRestart, RequestsFailCleanlyAndServiceResumesWithoutRestartingTheSe
     EXPECT_LE(refused, 4);
     EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM records"), acknowledged);
     EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT SUM(sum_shipment) FROM weekly_totals"), acknowledged);
+}
+
+// Uploads from many clients at once share transactions: a restart under them may fail whole
+// batches, but every upload is stored exactly when it was acknowledged, and whole.
+TEST(DatabaseRestart, ConcurrentUploadsAcrossARestartAreStoredExactlyWhenAcknowledged) {
+    if (!TestDatabase::onPostgres()) GTEST_SKIP() << "a PostgreSQL restart; SQLite has no server to lose";
+    ServerProcess server("rate_limit_per_second = 0\ndb_pool_size = 4\nthreads = 16\n");
+    ASSERT_TRUE(server.started());
+    constexpr int kClients = 12;
+    std::vector<int> owners;
+    for (int i = 1; i <= kClients; ++i) {
+        owners.push_back(std::atoi(server
+                                       .post("/owners.php", "&ownerName=o&uuid=u" + std::to_string(i) +
+                                                                "&key=" + ServerProcess::keyFor(i))
+                                       .c_str()));
+        ASSERT_GT(owners.back(), 0);
+    }
+    std::atomic<bool> restarted{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> acknowledged{0};
+    std::atomic<int> afterRestart{0};
+    std::atomic<int> strange{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&, i] {
+            while (!stop) {
+                const std::string answer = upload(server, owners[i], i + 1);
+                if (answer == "-9999") continue;
+                if (answer.empty() || answer.find_first_not_of("0123456789") != std::string::npos) {
+                    ++strange;
+                    continue;
+                }
+                ++acknowledged;
+                if (restarted) ++afterRestart;
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(PostgresCluster::shared()->restart());
+    restarted = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (afterRestart < 200 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    stop = true;
+    for (auto& t : clients) t.join();
+    EXPECT_GE(afterRestart.load(), 200) << "service did not resume";
+    EXPECT_EQ(strange.load(), 0);
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT COUNT(*) FROM records"), acknowledged.load());
+    EXPECT_EQ(TestDatabase::scalar(server.db(), "SELECT SUM(sum_shipment) FROM weekly_totals"),
+              acknowledged.load());
 }
 
 // The database stays away for a while: every request that needs it answers -9999 at once (none hangs,
