@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-PostgresCatchQueue::PostgresCatchQueue(Writer write, size_t maxBatch)
-    : write_(std::move(write)), maxBatch_(std::max<size_t>(maxBatch, 1)) {}
+PostgresCatchQueue::PostgresCatchQueue(Writer write, size_t maxBatch, int writers)
+    : write_(std::move(write)), maxBatch_(std::max<size_t>(maxBatch, 1)), writers_(std::max(writers, 1)) {}
 
 std::optional<int> PostgresCatchQueue::submit(Upload& upload) {
     Waiter mine;
@@ -12,7 +12,7 @@ std::optional<int> PostgresCatchQueue::submit(Upload& upload) {
     std::unique_lock<std::mutex> lock(mutex_);
     queue_.push_back(&mine);
     while (!mine.done) {
-        if (writing_)
+        if (writing_ >= writers_)
             mine.answered.wait(lock);
         else
             writeFront(lock);
@@ -21,7 +21,7 @@ std::optional<int> PostgresCatchQueue::submit(Upload& upload) {
 }
 
 void PostgresCatchQueue::writeFront(std::unique_lock<std::mutex>& lock) {
-    writing_ = true;
+    ++writing_;
     const auto end = queue_.begin() + static_cast<std::ptrdiff_t>(std::min(queue_.size(), maxBatch_));
     std::vector<Waiter*> batch(queue_.begin(), end);
     queue_.erase(queue_.begin(), end);
@@ -31,7 +31,7 @@ void PostgresCatchQueue::writeFront(std::unique_lock<std::mutex>& lock) {
     for (Waiter* w : batch) uploads.push_back(w->upload);
     write_(uploads);
     lock.lock();
-    writing_ = false;
+    --writing_;
     // Each waiter is woken alone, and the first one left in the queue writes the next batch.
     for (Waiter* w : batch) {
         w->done = true;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-// Uploads that arrive while a batch is being committed wait and go into the next batch together, so
-// a process pays one commit (one WAL flush) per batch rather than one per upload. It has no thread of
-// its own: a caller that finds no batch being written writes the queue itself, then hands over to a
-// caller still waiting.
+// Uploads that find every writer busy wait and go into the next batch together, so a busy process
+// pays one commit (one WAL flush) per batch rather than one per upload, and an upload never waits
+// while a writer is free. There is no thread of its own: a caller that finds a writer free writes
+// the queue itself, then hands over to a caller still waiting.
 class PostgresCatchQueue {
 public:
     struct Upload {
@@ -23,8 +23,8 @@ public:
     // Stores a batch and sets each upload's answer.
     using Writer = std::function<void(const std::vector<Upload*>&)>;
 
-    // At most `maxBatch` uploads go into one transaction.
-    PostgresCatchQueue(Writer write, size_t maxBatch);
+    // At most `writers` batches are written at once, each of at most `maxBatch` uploads.
+    PostgresCatchQueue(Writer write, size_t maxBatch, int writers);
     // Blocks until the upload's batch is committed (or has failed); returns its answer.
     std::optional<int> submit(Upload& upload);
     // Uploads waiting for a batch, not counting the one being written.
@@ -40,7 +40,8 @@ private:
 
     Writer write_;
     size_t maxBatch_;
+    int writers_;
     std::mutex mutex_;
     std::vector<Waiter*> queue_;
-    bool writing_ = false;
+    int writing_ = 0;
 };

@@ -74,16 +74,18 @@ const PgConnection::Statements kStatements = {
     {"owner_key", "SELECT key_hash FROM owners WHERE owner_no = $1"},
     {"rename_owner", "UPDATE owners SET nickname = $1, last_seen = $2 WHERE owner_no = $3"},
     // One statement, so the log, the best and the week's totals are stored all or nothing. A catch
-    // resets the run of failures; a failed catch extends it.
+    // resets the run of failures; a failed catch extends it. The best is written from the totals'
+    // row, so every upload locks the week's row before the stage's: uploads of one owner in
+    // transactions of several processes wait for each other rather than deadlock.
     {"record_catch",
      "WITH logged AS (INSERT INTO records (owner_no, area_no, stage_no, point, shipment, point_record,"
      " shipment_record, status_info, created) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)),"
      " totals AS (INSERT INTO weekly_totals (week, owner_no, sum_point, sum_shipment)"
      " VALUES ($10, $1, $4, $5) ON CONFLICT (week, owner_no) DO UPDATE SET"
      " sum_point = weekly_totals.sum_point + excluded.sum_point,"
-     " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment)"
+     " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment RETURNING week)"
      " INSERT INTO stage_bests (owner_no, area_no, stage_no, best_point, best_shipment, fail_count)"
-     " VALUES ($1, $2, $3, $6, $7, CASE WHEN $5::bigint = 0 THEN 1 ELSE 0 END)"
+     " SELECT $1, $2, $3, $6, $7, CASE WHEN $5::bigint = 0 THEN 1 ELSE 0 END FROM totals"
      " ON CONFLICT (owner_no, area_no, stage_no) DO UPDATE SET"
      " best_point = GREATEST(stage_bests.best_point, excluded.best_point),"
      " best_shipment = GREATEST(stage_bests.best_shipment, excluded.best_shipment),"
@@ -163,7 +165,7 @@ int PostgresStorage::schemaVersion() {
 
 PostgresStorage::PostgresStorage(const std::string& uri, int poolSize)
     : catches_([this](const std::vector<PostgresCatchQueue::Upload*>& batch) { writeCatches(batch); },
-               kMaxCatchBatch) {
+               kMaxCatchBatch, poolSize) {
     for (int i = 0; i < poolSize; ++i) {
         connections_.push_back(std::make_unique<PgConnection>(uri, kStatements));
         idle_.push_back(connections_.back().get());

@@ -1,5 +1,5 @@
-// Uploads that queue up while a batch is being written go into one transaction together, and each
-// still gets its own answer.
+// Uploads that find every writer busy queue up and go into one transaction together, and each still
+// gets its own answer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,7 @@
 #include "ServerProcess.h"
 #include "TestDatabase.h"
 #include "server/PgConnection.h"
+#include "server/PostgresStorage.h"
 
 namespace {
 
@@ -38,8 +39,10 @@ protected:
     void SetUp() override {
         if (!TestDatabase::onPostgres()) GTEST_SKIP() << "batched commits belong to the PostgreSQL store";
         db_ = TestDatabase::create(dir_.path());
-        store_ = TestDatabase::open(db_);
-        ASSERT_TRUE(store_);
+        // One connection, so one writer: what comes while it writes has to queue.
+        std::string error;
+        store_ = PostgresStorage::open(db_, 1, error);
+        ASSERT_TRUE(store_) << error;
         for (const char* name : {"a", "b", "c", "d"}) {
             auto ownerNo = store_->createOwner(name, name, "h", 0);
             ASSERT_TRUE(ownerNo);
