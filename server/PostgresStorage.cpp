@@ -126,6 +126,9 @@ std::optional<int> failCount(const PgConnection::Result& r) {
 // Enough to share one flush among every worker of a busy process, small enough to keep the rows a
 // batch locks few and the pipeline's buffers short.
 constexpr size_t kMaxCatchBatch = 128;
+// One batch commits while the next is sent: one writer alone would leave the database idle between
+// batches, more would split the queue into smaller batches and more commits.
+constexpr int kCatchWriters = 2;
 
 }  // namespace
 
@@ -165,7 +168,7 @@ int PostgresStorage::schemaVersion() {
 
 PostgresStorage::PostgresStorage(const std::string& uri, int poolSize)
     : catches_([this](const std::vector<PostgresCatchQueue::Upload*>& batch) { writeCatches(batch); },
-               kMaxCatchBatch, poolSize) {
+               kMaxCatchBatch, std::min(kCatchWriters, poolSize)) {
     for (int i = 0; i < poolSize; ++i) {
         connections_.push_back(std::make_unique<PgConnection>(uri, kStatements));
         idle_.push_back(connections_.back().get());

@@ -31,8 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# As many workers as database connections (BENCH_THREADS changes it; with more, uploads that find
-# every connection writing queue up and share transactions).
+# As many workers as database connections (BENCH_THREADS changes it; with more, uploads queue up
+# into bigger shared transactions).
 printf 'threads = %s\ndb_pool_size = 16\n' "${BENCH_THREADS:-16}" >"$work/server.conf"
 bash "$root/deploy/local-cluster" start "$cluster" --servers "$servers" --port 0 --rate 0 \
   --server-bin "$build/bin/birds-server" --content "$build/content/server" --config "$work/server.conf"
