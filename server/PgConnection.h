@@ -47,7 +47,7 @@ public:
 private:
     bool prepareAll();
     bool sendBatch(const std::string& name, const std::vector<std::vector<std::string>>& paramLists);
-    BatchOutcome endBatch(bool failed);
+    BatchOutcome endBatch(bool ended);
     // Closes a connection left in an unknown state; the next use opens a new one.
     void drop();
 
