@@ -12,10 +12,10 @@
 #include "engine/svc/Log.h"
 #include "engine/testing/Driver.h"
 #include "engine/testing/ScenarioRunner.h"
-#include "game/app/GameConfig.h"
 #include "game/app/GameSession.h"
 #include "game/app/LaunchOptions.h"
 #include "game/data/SettingsKeys.h"
+#include "game/host/GameConfig.h"
 #include "game/host/HostKeys.h"
 #include "game/host/UrlOpener.h"
 

@@ -1,8 +1,5 @@
 #include "game/map/Progression.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "game/data/Util.h"
 
 int Progression::nextMedal(int m, double ratio) {
@@ -45,16 +42,4 @@ Progression::Level Progression::walk(int level, int caught) {
         current = at(current.level + 1, caught);
     }
     return current;
-}
-
-std::vector<long> Progression::rollValues(long from, long to) {
-    long distance = std::labs(to - from);
-    long steps = std::min(distance, 100L);
-    long stride = distance > 100 ? distance / 100 : 1;
-    long sign = to >= from ? 1 : -1;
-    std::vector<long> values;
-    values.reserve(steps + 1);
-    for (long i = 1; i < steps; ++i) values.push_back(std::max(0L, from + sign * stride * i));
-    values.push_back(to);
-    return values;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <vector>
-
-// The progression rules the map pays out: medals for an area's stars, the player level from the birds
-// caught, and the counting steps of the currency labels. Reads the level table; no other state.
+// The progression rules the map pays out: medals for an area's stars and the player level from the
+// birds caught. Reads the level table; no other state.
 class Progression {
 public:
     static constexpr int kMaxLevel = 30;
@@ -26,8 +24,4 @@ public:
     // the first level the table does not describe (no row or no positive need), so a missing or empty
     // table never jumps the player ahead.
     static Level walk(int level, int caught);
-
-    // The values a counter shows from `from` to `to`: one per step (at most 100 steps), never below 0,
-    // ending with `to`.
-    static std::vector<long> rollValues(long from, long to);
 };

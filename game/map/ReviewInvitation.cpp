@@ -2,8 +2,8 @@
 
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"
+#include "game/host/GameConfig.h"
 #include "game/host/HostCommands.h"
 #include "game/map/MapLayer.h"
 #include "game/ui/FrameSprite.h"

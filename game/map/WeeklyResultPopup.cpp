@@ -9,7 +9,7 @@
 #include "game/data/SettingsKeys.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"
-#include "game/ranking/WeeklyPrizes.h"
+#include "game/map/WeeklyPrizes.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"

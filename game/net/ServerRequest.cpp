@@ -1,8 +1,8 @@
 #include "game/net/ServerRequest.h"
 
 #include "engine/core/Node.h"
-#include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"
+#include "game/host/GameConfig.h"
 #include "game/net/FormBody.h"
 #include "game/net/OwnerKey.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/app/GameConfig.h"
+#include "game/host/GameConfig.h"
 #include "game/host/HostCommands.h"
 #include "game/options/AboutGameLayer.h"
 #include "game/options/EditLayer.h"

@@ -1,6 +1,6 @@
 #include "game/partner/PartnerKey.h"
 
-#include "game/app/GameConfig.h"
+#include "game/host/GameConfig.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/ranking/WeeklyPrizes.h"
+#include "game/map/WeeklyPrizes.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"

@@ -3,22 +3,12 @@
 #include <algorithm>
 
 #include "engine/svc/Log.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/Util.h"
 
 namespace selection {
 
 namespace {
-
-// Item rows: no, item_type, item_no, area_no, stage_no, add_minute_sum, isSpecial.
-constexpr size_t kKind = 2, kArea = 3, kStage = 4;
-
-bool placed(const IntRow& unit) {
-    return unit.size() > kStage && unit[kArea] != 0 && unit[kStage] != 0;
-}
-
-bool stocked(const IntRow& unit) {
-    return unit.size() > kStage && unit[kArea] == 0;
-}
 
 std::vector<int> numbers(const std::string& text) {
     std::vector<int> out;
@@ -60,24 +50,17 @@ int UnitCounts::of(int kind) const {
 
 UnitCounts countUnits(const IntRows& units, int area, int stage, int chosen, bool traps) {
     UnitCounts counts;
+    using item_units::kArea, item_units::kKind, item_units::kStage;
     for (const IntRow& unit : units) {
-        if (stocked(unit)) ++counts.perKind[unit[kKind]];
-        if (placed(unit) && unit[kArea] == area && unit[kStage] == stage) counts.current = unit[kKind];
+        if (item_units::stocked(unit)) ++counts.perKind[unit[kKind]];
+        if (item_units::placed(unit) && unit[kArea] == area && unit[kStage] == stage)
+            counts.current = unit[kKind];
     }
     if (chosen != 0 && chosen != counts.current) {
         if (traps && counts.current != 0) ++counts.perKind[counts.current];
         --counts.perKind[chosen];
     }
     return counts;
-}
-
-int placedUnits(const IntRows& units) {
-    return static_cast<int>(std::count_if(units.begin(), units.end(), placed));
-}
-
-bool inStock(const IntRows& units, int kind) {
-    return std::any_of(units.begin(), units.end(),
-                       [kind](const IntRow& unit) { return stocked(unit) && unit[kKind] == kind; });
 }
 
 std::vector<int> blockedTraps(const TextRow& blockAbout, const IntRow& removed) {

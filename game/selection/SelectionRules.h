@@ -30,10 +30,6 @@ struct UnitCounts {
     int of(int kind) const;
 };
 UnitCounts countUnits(const IntRows& units, int area, int stage, int chosen, bool traps);
-// Units of one type placed on any stage.
-int placedUnits(const IntRows& units);
-// Whether a unit of this kind is in stock.
-bool inStock(const IntRows& units, int kind);
 
 // The trap numbers the stage's remaining obstacles forbid. `blockAbout` is the flat obstacle row
 // (no, ng_trap, block_type, ...; only the first row counts), `removed` the obstacles already removed

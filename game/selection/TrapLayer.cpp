@@ -9,6 +9,7 @@
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/selection/SelectionRules.h"
@@ -131,7 +132,7 @@ void TrapLayer::showPlacedTraps() {
     auto* tapestry = background()->getChildByTag(kTapestryTag);
     if (!tapestry) return;
     tapestry->removeChildByTag(kPlacedLabelTag);
-    auto* label = uiText(pageText(selection::placedUnits(Util::getItemData(1)), limit_), 24, kRed);
+    auto* label = uiText(pageText(item_units::placedUnits(Util::getItemData(1)), limit_), 24, kRed);
     label->setPosition(tapestry->getContentSize().width / 2, tapestry->getContentSize().height / 2);
     tapestry->addChild(label, 1, kPlacedLabelTag);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Actions.h"
 #include "engine/ui/Menu.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/selection/SelectionRules.h"
@@ -49,8 +50,8 @@ void TrapLayer::pushFoodBtn(engine::Ref* sender) {
     if (hateLessonActive() && food != 3) return showError(kErrorHateLessonFood);
     removeGuide();
     const IntRows units = Util::getItemData(2);
-    if (selection::placedUnits(units) >= limit_ && currentFood_ == 0) return showErrorLater(kErrorLimit);
-    if (selection::inStock(units, food) || food == currentFood_) {
+    if (item_units::placedUnits(units) >= limit_ && currentFood_ == 0) return showErrorLater(kErrorLimit);
+    if (item_units::inStock(units, food) || food == currentFood_) {
         useFoodStock(food, true);
         updateDecideAfterFood();
         return;
@@ -71,9 +72,9 @@ void TrapLayer::pushTrapBtn(engine::Ref* sender) {
     if (no == 0) return;
     if (std::find(blocked_.begin(), blocked_.end(), no) != blocked_.end()) return showError(kErrorBlocked);
     const IntRows units = Util::getItemData(1);
-    const bool stock = selection::inStock(units, no);
+    const bool stock = item_units::inStock(units, no);
     const bool locked = settings::level_no.get() < trapLevel(position);
-    if (selection::placedUnits(units) < limit_ || currentTrap_ != 0) {
+    if (item_units::placedUnits(units) < limit_ || currentTrap_ != 0) {
         if (!locked && stock) return selectTrap(position);
     } else if (!locked) {
         return showErrorLater(kErrorLimit);

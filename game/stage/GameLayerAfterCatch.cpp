@@ -8,12 +8,12 @@
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
 #include "game/host/HostCommands.h"
 #include "game/map/MapLayer.h"
-#include "game/selection/SelectionRules.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/TrapRig.h"
@@ -116,11 +116,11 @@ void GameLayer::popTrapSelect() {
 }
 
 bool GameLayer::trapUnitInStock() const {
-    return selection::inStock(Util::getItemData(1), trapNo_);
+    return item_units::inStock(Util::getItemData(1), trapNo_);
 }
 
 bool GameLayer::foodUnitInStock() const {
-    return selection::inStock(Util::getItemData(2), foodNo_);
+    return item_units::inStock(Util::getItemData(2), foodNo_);
 }
 
 void GameLayer::openTrapChoice() {

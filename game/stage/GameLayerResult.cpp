@@ -319,7 +319,7 @@ void GameLayer::showResultRows(engine::Node* panel, int caught, int birdFeathers
 }
 
 float GameLayer::rollRow(engine::Label* label, int from, int to, float at) {
-    std::vector<long> values = from == to ? std::vector<long>{} : Progression::rollValues(from, to);
+    std::vector<long> values = from == to ? std::vector<long>{} : CounterBar::rollValues(from, to);
     float step = values.empty() ? 0 : std::min(kRowStep, 1.0f / static_cast<float>(values.size()));
     for (size_t k = 0; k < values.size(); ++k) {
         label->runAction(

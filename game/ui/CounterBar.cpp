@@ -12,7 +12,6 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "game/data/SettingsKeys.h"
-#include "game/map/Progression.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
@@ -158,7 +157,7 @@ void CounterBar::rollLater(int numberTag, long from, long to, float delay) {
 
 void CounterBar::number_roll(long from, long to, float seconds, engine::Label* label) {
     if (!label) return;
-    std::vector<long> values = Progression::rollValues(from, to);
+    std::vector<long> values = rollValues(from, to);
     float pause = seconds / static_cast<float>(values.size());
     std::vector<engine::FiniteTimeAction*> steps;
     for (long value : values) {
@@ -169,6 +168,18 @@ void CounterBar::number_roll(long from, long to, float seconds, engine::Label* l
     auto* sequence = engine::Sequence::createWithList(steps);
     sequence->setTag(kRollAction);
     label->runAction(sequence);
+}
+
+std::vector<long> CounterBar::rollValues(long from, long to) {
+    long distance = std::labs(to - from);
+    long steps = std::min(distance, 100L);
+    long stride = distance > 100 ? distance / 100 : 1;
+    long sign = to >= from ? 1 : -1;
+    std::vector<long> values;
+    values.reserve(steps + 1);
+    for (long i = 1; i < steps; ++i) values.push_back(std::max(0L, from + sign * stride * i));
+    values.push_back(to);
+    return values;
 }
 
 void CounterBar::pointMusic() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Label;
@@ -49,6 +50,9 @@ public:
     static void storeBalances(int feathers, int eggs);
     // Counts the label from `from` to `to` in `seconds`, in at most 100 steps, never below 0.
     void number_roll(long from, long to, float seconds, engine::Label* label);
+    // The values a counter shows from `from` to `to`: one per step (at most 100 steps), never below 0,
+    // ending with `to`.
+    static std::vector<long> rollValues(long from, long to);
     // One counting tick, "button32.mp3".
     void pointMusic();
 

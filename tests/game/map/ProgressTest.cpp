@@ -11,6 +11,7 @@
 #include "game/map/MapLayer.h"
 #include "game/map/Progression.h"
 #include "game/stage/Birds.h"
+#include "game/ui/CounterBar.h"
 
 namespace {
 
@@ -396,12 +397,12 @@ TEST_F(Level, WalkStopsAtALevelTheTableDoesNotDescribe) {
 }
 
 TEST(NumberRoll, BigChangesRollInAHundredStepsAndNeverShowBelowZero) {
-    std::vector<long> values = Progression::rollValues(0, 1000);
+    std::vector<long> values = CounterBar::rollValues(0, 1000);
     ASSERT_EQ(values.size(), 100u);
     EXPECT_EQ(values[0], 10);
     EXPECT_EQ(values.back(), 1000);
-    EXPECT_EQ(Progression::rollValues(5, 2), (std::vector<long>{4, 3, 2}));
-    EXPECT_EQ(Progression::rollValues(3, 3), (std::vector<long>{3}));
+    EXPECT_EQ(CounterBar::rollValues(5, 2), (std::vector<long>{4, 3, 2}));
+    EXPECT_EQ(CounterBar::rollValues(3, 3), (std::vector<long>{3}));
 }
 
 using HeadBar = MapWorld;

@@ -6,8 +6,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/MenuItem.h"
-#include "game/app/GameConfig.h"
 #include "game/data/RandomSource.h"
+#include "game/host/GameConfig.h"
 #include "game/ui/MyErrorLayer.h"
 
 namespace {

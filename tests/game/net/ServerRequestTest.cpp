@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/svc/SettingsStore.h"
-#include "game/app/GameConfig.h"
 #include "game/app/GameSession.h"
 #include "game/data/SettingsKeys.h"
+#include "game/host/GameConfig.h"
 #include "game/net/FormBody.h"
 #include "game/net/OwnerKey.h"
 #include "game/net/ServerRequest.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/data/ItemUnits.h"
 #include "game/selection/SelectionRules.h"
 
 using namespace selection;
@@ -47,9 +48,9 @@ TEST(SelectionRules, CountsShowWhatAChoiceWouldMove) {
     UnitCounts counts = countUnits(food, 1, 1, 3, false);
     EXPECT_EQ(counts.of(1), 0);
     EXPECT_EQ(counts.of(3), 0);
-    EXPECT_EQ(placedUnits(traps), 2);
-    EXPECT_TRUE(inStock(traps, 2));
-    EXPECT_FALSE(inStock(traps, 3));
+    EXPECT_EQ(item_units::placedUnits(traps), 2);
+    EXPECT_TRUE(item_units::inStock(traps, 2));
+    EXPECT_FALSE(item_units::inStock(traps, 3));
 }
 
 TEST(SelectionRules, ObstaclesForbidTheirGroupsUntilRemoved) {

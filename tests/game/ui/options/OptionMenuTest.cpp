@@ -1,5 +1,5 @@
 #include "OptionsWorld.h"
-#include "game/app/GameConfig.h"
+#include "game/host/GameConfig.h"
 #include "game/options/OptionLayer.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "ScriptedServer.h"
 #include "engine/core/Node.h"
 #include "engine/ui/EditBox.h"
-#include "game/app/GameConfig.h"
 #include "game/data/SettingsKeys.h"
+#include "game/host/GameConfig.h"
 #include "game/options/EditLayer.h"
 #include "game/ui/MyErrorLayer.h"
 

@@ -1,4 +1,4 @@
-#include "game/ranking/WeeklyPrizes.h"
+#include "game/map/WeeklyPrizes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/app/GameConfig.h"
+#include "game/host/GameConfig.h"
 
 #include <cstdlib>
 
