@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/svc/SettingsStore.h"
 #include "engine/testing/Driver.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/Database.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -66,6 +67,7 @@ int main() {
     int code = 0;
     {
         engine::testing::Driver driver;
+        installSceneMakers();
         driver.runScene(MapLayer::createScene());
         auto* map = dynamic_cast<MapLayer*>(driver.runningScene()->getMainLayer());
         if (!map || map->foodTimers().size() != 10 || Util::getEventData(1)[0].empty()) {

@@ -20,6 +20,7 @@
 #include "engine/core/Scene.h"
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/testing/Driver.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/Database.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
@@ -147,6 +148,7 @@ int main() {
     std::string folder = prepare();
     if (folder.empty()) return 1;
     engine::testing::Driver driver;
+    installSceneMakers();
 
     // Opening after eight hours away, from the same stored state each round.
     std::vector<double> opens;

@@ -5,6 +5,7 @@
 #include "engine/svc/FileUtils.h"
 #include "game/app/OverlayScreens.h"
 #include "game/app/ResumeCheck.h"
+#include "game/app/SceneMakers.h"
 #include "game/map/MapScreens.h"
 #include "game/net/IntroLayer.h"
 #include "game/options/OptionScreens.h"
@@ -25,6 +26,7 @@ bool AppDelegate::onLaunched() {
     installOverlayScreens();
     installSelectionScreens();
     installTutorialSeams();
+    installSceneMakers();
     settleGachaPrizes();
     // Whatever was shown when the game last ran, a launch always starts at the title screen.
     director.runWithScene(IntroLayer::createScene());

@@ -21,7 +21,6 @@
 #include "game/host/GrowthBeatManager.h"
 #include "game/map/MapEffects.h"
 #include "game/map/MapSeams.h"
-#include "game/stage/Birds.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/ModalLayer.h"
 
@@ -205,7 +204,9 @@ void MapLayer::addAreaIcon(engine::Node* holder, int area, int k, const std::vec
         holder->addChild(mark, 6);
     }
     if (eventBird.size() >= 3 && eventBird[0] == area) {
-        if (auto* bird = Birds::create(eventBird[2] == 1 ? 90 : 89)) {
+        auto& makeBird = MapSeams::instance().eventBird;
+        if (!makeBird) engine::logWarning("map: no event bird yet");
+        if (auto* bird = makeBird ? makeBird(eventBird[2] == 1 ? 90 : 89) : nullptr) {
             bird->setPosition(at.x - 40, at.y - 10);
             bird->setScale(0.34f);
             holder->addChild(bird, 7);

@@ -9,7 +9,6 @@
 #include "engine/ui/MenuItemSprite.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"
-#include "game/options/OptionLayer.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
@@ -104,7 +103,7 @@ void MapLayer::openOverlay(int item) {
         overlay = seams.openGacha ? seams.openGacha(*this) : nullptr;
     } else if (item == kOptionItem) {
         tag = kOptionTag;
-        overlay = OptionLayer::create();
+        overlay = seams.openOptions ? seams.openOptions(*this) : nullptr;
     } else {
         return;
     }

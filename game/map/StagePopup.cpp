@@ -15,8 +15,8 @@
 #include "game/map/MapEffects.h"
 #include "game/map/MapLayer.h"
 #include "game/map/MapSeams.h"
-#include "game/stage/GameLayer.h"
 #include "game/ui/FrameSprite.h"
+#include "game/ui/SceneSeams.h"
 
 namespace {
 
@@ -393,8 +393,7 @@ void StagePopup::go() {
     settings::flush();
     map_fx::after(this, 0.2f, [] {
         settings::isMusicDo.store(true);
-        engine::Director::instance().replaceScene(GameLayer::createScene(), engine::TransitionKind::FadeTiles,
-                                                  1.0f);
+        scene_seams::replace(scene_seams::Screen::Stage, engine::TransitionKind::FadeTiles, 1.0f);
     });
 }
 

@@ -14,7 +14,6 @@
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
 #include "game/host/GrowthBeatManager.h"
-#include "game/map/MapLayer.h"
 #include "game/net/ContentStore.h"
 #include "game/net/DownloadFile.h"
 #include "game/net/DownloadRetry.h"
@@ -23,6 +22,7 @@
 #include "game/ui/GameSound.h"
 #include "game/ui/LoadingLayer.h"
 #include "game/ui/MyErrorLayer.h"
+#include "game/ui/SceneSeams.h"
 
 namespace {
 
@@ -285,5 +285,5 @@ void IntroLayer::openMap() {
     closeLoading();
     settings::isStopLayer.store(false);
     GameSound::playBackgroundMusic();
-    engine::Director::instance().replaceScene(MapLayer::createScene());
+    scene_seams::replace(scene_seams::Screen::Map);
 }

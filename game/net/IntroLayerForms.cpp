@@ -18,7 +18,6 @@
 #include "game/net/OwnerKey.h"
 #include "game/net/ServerAnswers.h"
 #include "game/net/ServerRequest.h"
-#include "game/partner/SendAppInfoLayer.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/GameSound.h"
@@ -26,6 +25,7 @@
 #include "game/ui/ModalLayer.h"
 #include "game/ui/MyErrorLayer.h"
 #include "game/ui/NameBox.h"
+#include "game/ui/SceneSeams.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ void IntroLayer::onRegistered(const engine::HttpResponse& response) {
     scheduleOnce(
         [this](float) {
             closeLoading();
-            engine::Director::instance().replaceScene(SendAppInfoLayer::createScene());
+            scene_seams::replace(scene_seams::Screen::PartnerCheck);
         },
         kPartnerPause, "partner");
 }

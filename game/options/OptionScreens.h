@@ -1,4 +1,4 @@
 #pragma once
 
-// Installs the option menu as the stage's opener (once, at launch).
+// Installs the option menu as the opener of the map and the stage (once, at launch).
 void installOptionScreens();

@@ -10,13 +10,13 @@
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/GrowthBeatManager.h"
-#include "game/net/IntroLayer.h"
 #include "game/net/ServerAnswers.h"
 #include "game/net/ServerRequest.h"
 #include "game/partner/PartnerKey.h"
 #include "game/ui/FrameSprite.h"
 #include "game/ui/LoadingLayer.h"
 #include "game/ui/MyErrorLayer.h"
+#include "game/ui/SceneSeams.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void SendAppInfoLayer::leaveForTitle() {
     scheduleOnce(
         [this](float) {
             if (auto* loading = getChildByTag<LoadingLayer>(LoadingLayer::kTag)) loading->closePopup();
-            engine::Director::instance().replaceScene(IntroLayer::createScene());
+            scene_seams::replace(scene_seams::Screen::Title);
         },
         kLeaveSeconds, "title");
 }

@@ -13,7 +13,6 @@
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
 #include "game/host/HostCommands.h"
-#include "game/map/MapLayer.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/TrapRig.h"
@@ -22,6 +21,7 @@
 #include "game/ui/GameSound.h"
 #include "game/ui/ModalLayer.h"
 #include "game/ui/MyErrorLayer.h"
+#include "game/ui/SceneSeams.h"
 #include "game/ui/UiText.h"
 
 namespace {
@@ -81,14 +81,13 @@ void GameLayer::pushIsContinueBtn(engine::Ref* sender) {
             HostCommands::send("", HostCommands::kShowInterstitial);
             return;
         }
-        engine::Director::instance().replaceScene(MapLayer::createScene(), engine::TransitionKind::Fade, 1);
+        scene_seams::replace(scene_seams::Screen::Map, engine::TransitionKind::Fade, 1);
     });
 }
 
 void GameLayer::dissmissInterstitial() {
-    resultLater(0.45f, [] {
-        engine::Director::instance().replaceScene(MapLayer::createScene(), engine::TransitionKind::Fade, 1);
-    });
+    resultLater(0.45f,
+                [] { scene_seams::replace(scene_seams::Screen::Map, engine::TransitionKind::Fade, 1); });
 }
 
 void GameLayer::removeResultBirds() {

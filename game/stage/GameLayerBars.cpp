@@ -10,7 +10,6 @@
 #include "engine/ui/Menu.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
-#include "game/map/MapLayer.h"
 #include "game/map/Progression.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/StageSeams.h"
@@ -19,6 +18,7 @@
 #include "game/ui/GameSound.h"
 #include "game/ui/MenuBadges.h"
 #include "game/ui/ReturnButton.h"
+#include "game/ui/SceneSeams.h"
 
 namespace {
 
@@ -159,8 +159,7 @@ void GameLayer::openSection(int item, bool fromAfterCatch) {
     StageSeams& seams = StageSeams::instance();
     switch (item) {
         case kMapItemTag:
-            engine::Director::instance().replaceScene(MapLayer::createScene(), engine::TransitionKind::Fade,
-                                                      1);
+            scene_seams::replace(scene_seams::Screen::Map, engine::TransitionKind::Fade, 1);
             break;
         case kTrapItemTag:
             addOverlay(seams.openTrapSelection ? seams.openTrapSelection(*this, fromAfterCatch) : nullptr,

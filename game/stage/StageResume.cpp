@@ -3,8 +3,8 @@
 #include "engine/core/Director.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
-#include "game/net/IntroLayer.h"
 #include "game/stage/GameLayer.h"
+#include "game/ui/SceneSeams.h"
 
 StageResume::Target StageResume::decide(int lastViewPlace, bool stopLayer, bool hasLiveBirds,
                                         double secondsSinceUpdate) {
@@ -29,5 +29,9 @@ void StageResume::run() {
             return;
         }
     }
-    director.replaceScene(target == Target::Stage ? GameLayer::createScene() : IntroLayer::createScene());
+    if (target == Target::Stage) {
+        director.replaceScene(GameLayer::createScene());
+    } else {
+        scene_seams::replace(scene_seams::Screen::Title);
+    }
 }

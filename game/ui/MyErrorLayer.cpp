@@ -6,8 +6,8 @@
 #include "engine/gfx/Label.h"
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "game/net/IntroLayer.h"
 #include "game/ui/FrameSprite.h"
+#include "game/ui/SceneSeams.h"
 #include "game/ui/TouchBlock.h"
 
 namespace {
@@ -104,5 +104,5 @@ void MyErrorLayer::closePopup(engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
     bool restart = button && button->getTag() != 0;
     removeFromParentAndCleanup(true);
-    if (restart) engine::Director::instance().replaceScene(IntroLayer::createScene());
+    if (restart) scene_seams::replace(scene_seams::Screen::Title);
 }

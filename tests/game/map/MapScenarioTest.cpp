@@ -10,6 +10,7 @@
 #include "engine/svc/Clock.h"
 #include "engine/testing/ScenarioHost.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"
@@ -20,6 +21,7 @@ namespace {
 class MapApp : public engine::Application {
 public:
     bool onLaunched() override {
+        installSceneMakers();
         engine::Director::instance().runWithScene(MapLayer::createScene());
         return true;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/svc/Clock.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/DB.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
@@ -31,6 +32,7 @@ MapWorld::MapWorld() : MapWorld(std::vector<std::string>{}) {}
 
 MapWorld::MapWorld(const std::vector<std::string>& moreMasterFiles)
     : folder_("birds-map", kStart, withMapFiles(moreMasterFiles)) {
+    installSceneMakers();
     settings::isSound.set(true);
     settings::level_no.set(1);
     settings::clearArea_no.set(1);

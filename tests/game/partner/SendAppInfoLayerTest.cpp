@@ -4,6 +4,7 @@
 #include "ScriptedServer.h"
 #include "engine/svc/FileUtils.h"
 #include "engine/svc/Plist.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/HostKeys.h"
@@ -16,6 +17,7 @@ namespace {
 class SendAppInfoLayerTest : public GameFixture {
 protected:
     SendAppInfoLayerTest() {
+        installSceneMakers();
         useServer(server_.url());
         openSettings();
         settings::isPolicyOk.store(true);

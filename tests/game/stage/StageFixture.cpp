@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/svc/Clock.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/DB.h"
 #include "game/data/Database.h"
 #include "game/data/RandomSource.h"
@@ -10,6 +11,7 @@
 #include "game/stage/GameLayer.h"
 
 StageWorld::StageWorld() {
+    installSceneMakers();
     RandomSource::setPickHook(RandomSource::seeded(11));
     settings::isSound.store(true);
     driver_ = std::make_unique<engine::testing::Driver>();

@@ -8,12 +8,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/testing/ScenarioRunner.h"
+#include "game/app/SceneMakers.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/StageResume.h"
 
-// The stage as a program of its own for scenario runs: launching opens the stage of the settings, the
-// foreground hook runs the resume check, as the game's launch code does. `installScreens`, when
-// given, runs once at launch for the screens the stage opens.
+// The stage as a program of its own for scenario runs: launching installs the scene makers and opens
+// the stage of the settings, the foreground hook runs the resume check, as the game's launch code
+// does. `installScreens`, when given, runs once at launch for the screens the stage opens.
 class StageProgram : public engine::testing::ScenarioHost, public engine::Application {
 public:
     explicit StageProgram(std::string folder, void (*installScreens)() = nullptr)
@@ -40,6 +41,7 @@ public:
     std::string dataFolder() const override { return folder_; }
 
     bool onLaunched() override {
+        installSceneMakers();
         if (installScreens_) installScreens_();
         auto& director = engine::Director::instance();
         director.setContentScaleFactor(2);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Scene.h"
+#include "game/app/SceneMakers.h"
 #include "game/data/RandomSource.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
@@ -20,6 +21,7 @@ TutorialWorld::TutorialWorld() {
     settings::flush();
     Util::regStageData(1, 1);
     installTutorialSeams();
+    installSceneMakers();
     driver_ = std::make_unique<engine::testing::Driver>();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/gfx/SpriteFrameCache.h"
 #include "engine/gfx/Texture.h"
 #include "engine/ui/Menu.h"
+#include "game/app/SceneMakers.h"
 #include "game/ui/FrameSprite.h"
 
 namespace {
@@ -29,6 +30,7 @@ bool Screen::init() {
 }
 
 void UiTest::SetUp() {
+    installSceneMakers();
     addFrame("popupA.png", 260, 160);
     addFrame("popupF.png", 240, 140);
     addFrame("button_ok.png", 100, 36);

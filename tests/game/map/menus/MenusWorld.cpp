@@ -6,9 +6,11 @@
 #include "game/map/MapLayer.h"
 #include "game/map/MapScreens.h"
 #include "game/map/MapSeams.h"
+#include "game/options/OptionScreens.h"
 
 MenusWorld::MenusWorld() {
     installMapScreens();
+    installOptionScreens();
     auto& seams = MapSeams::instance();
     seams.openBook = [this](MapLayer&) -> engine::Node* {
         calls.push_back("book");
