@@ -1,7 +1,11 @@
 #include "tests/tools/layering/IncludeRules.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 namespace layering {
 
@@ -72,24 +76,78 @@ const std::vector<Rule>& rules() {
     return table;
 }
 
+// The folder directly under `root` that holds `file` ("game/ui"), or "" when the file lies outside
+// `root` or directly in it.
+std::string folderOf(const std::string& file, const std::string& root) {
+    if (!startsWith(file, root)) return "";
+    const size_t slash = file.find('/', root.size());
+    return slash == std::string::npos ? "" : file.substr(0, slash);
+}
+
+bool earlier(const Include& a, const Include& b) {
+    return std::tie(a.file, a.line) < std::tie(b.file, b.line);
+}
+
 }  // namespace
 
-std::vector<Breach> breaches(const std::string& file, const std::string& text) {
+std::vector<Include> includes(const std::string& file, const std::string& text) {
     static const std::regex includeLine(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
-    std::vector<Breach> found;
+    std::vector<Include> found;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::smatch m;
-        if (!std::regex_search(line, m, includeLine)) continue;
-        const std::string include = m[1];
+        if (std::regex_search(line, m, includeLine)) found.push_back({file, number, m[1]});
+    }
+    return found;
+}
+
+std::vector<Breach> breaches(const std::string& file, const std::string& text) {
+    std::vector<Breach> found;
+    for (const Include& include : includes(file, text)) {
         for (const auto& rule : rules()) {
             if (!startsWithAny(file, rule.from) || startsWithAny(file, rule.exemptFiles)) continue;
-            if (startsWithAny(include, rule.forbidden) && !startsWithAny(include, rule.allowed))
-                found.push_back({number, include, rule.name});
+            if (startsWithAny(include.target, rule.forbidden) && !startsWithAny(include.target, rule.allowed))
+                found.push_back({include.line, include.target, rule.name});
         }
     }
     return found;
+}
+
+std::vector<CycleStep> folderCycle(const std::vector<Include>& includes, const std::string& root) {
+    // Ordered maps: the same tree gives the same cycle however its files were listed.
+    std::map<std::string, std::map<std::string, Include>> steps;
+    for (const Include& include : includes) {
+        const std::string from = folderOf(include.file, root), to = folderOf(include.target, root);
+        if (from.empty() || to.empty() || from == to) continue;
+        auto [step, added] = steps[from].try_emplace(to, include);
+        if (!added && earlier(include, step->second)) step->second = include;
+    }
+    enum class Mark { Unseen, OnPath, Done };
+    std::map<std::string, Mark> marks;
+    std::vector<std::string> path;
+    std::vector<CycleStep> cycle;
+    std::function<bool(const std::string&)> visit = [&](const std::string& folder) {
+        marks[folder] = Mark::OnPath;
+        path.push_back(folder);
+        for (const auto& [to, site] : steps[folder]) {
+            if (marks[to] == Mark::OnPath) {
+                auto start = std::find(path.begin(), path.end(), to);
+                for (auto at = start; at != path.end(); ++at) {
+                    const std::string& next = at + 1 == path.end() ? to : *(at + 1);
+                    cycle.push_back({*at, next, steps[*at][next]});
+                }
+                return true;
+            }
+            if (marks[to] == Mark::Unseen && visit(to)) return true;
+        }
+        path.pop_back();
+        marks[folder] = Mark::Done;
+        return false;
+    };
+    for (const auto& entry : steps)
+        if (marks[entry.first] == Mark::Unseen && visit(entry.first)) break;
+    return cycle;
 }
 
 }  // namespace layering
