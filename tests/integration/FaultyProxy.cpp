@@ -6,12 +6,13 @@ FaultyProxy::FaultyProxy() {
     server_.set_keep_alive_max_count(1);
     server_.Post(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string path = req.path.substr(1);
-        Fault fault;
+        Fault fault, change;
         Observer observer;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++counts_[path];
             if (auto it = faults_.find(path); it != faults_.end()) fault = it->second;
+            if (auto it = rewrites_.find(path); it != rewrites_.end()) change = it->second;
             observer = observer_;
         }
         std::string target = req.path;
@@ -31,6 +32,7 @@ FaultyProxy::FaultyProxy() {
         } else {
             answer.status = 502;
         }
+        if (change && answer.status == 200) change(answer);
         if (fault) fault(answer);
         if (observer) observer(path, req.body, answer);
         res.status = answer.status;
@@ -63,6 +65,11 @@ void FaultyProxy::spoil(const std::string& path, Fault fault) {
 void FaultyProxy::heal(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.erase(path);
+}
+
+void FaultyProxy::rewrite(const std::string& path, Fault change) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rewrites_[path] = std::move(change);
 }
 
 void FaultyProxy::healAll() {

@@ -37,6 +37,8 @@ public:
     void spoil(const std::string& path, Fault fault);
     void heal(const std::string& path);
     void healAll();
+    // Changes every answer of the path before any fault spoils it; healing keeps it.
+    void rewrite(const std::string& path, Fault change);
     // Requests that arrived for the path.
     int count(const std::string& path) const;
     void observe(Observer observer);
@@ -55,6 +57,7 @@ private:
     int port_ = 0;
     mutable std::mutex mutex_;
     std::map<std::string, Fault> faults_;
+    std::map<std::string, Fault> rewrites_;
     std::map<std::string, int> counts_;
     Observer observer_;
 };

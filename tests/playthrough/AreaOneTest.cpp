@@ -95,6 +95,7 @@ protected:
 
 TEST_F(AreaOne, ANewPlayerClearsEveryStageWithTapsOnly) {
     AreaPlayer player(driver_, std::string(BIRDS_BUILD_DIR) + "/playthrough/");
+    player.onProblem = [](const std::string& what) { ADD_FAILURE() << what; };
     // Terms, nickname, registration, download, map.
     launch();
     agreeToTerms();

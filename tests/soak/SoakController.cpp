@@ -24,6 +24,7 @@
 #include "tests/soak/KillPoint.h"
 #include "tests/soak/SmallDisk.h"
 #include "tests/soak/SoakChecks.h"
+#include "tests/soak/SoakClock.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ struct SessionResult {
     std::vector<Units> units;
     double longestFrame = 0;
     Coins credited, charged;
+    // What the robot did ("did WHAT" lines), by what.
+    std::map<std::string, int> done;
 };
 
 std::string after(const std::string& line, const char* start) {
@@ -99,6 +102,8 @@ SessionResult readLog(const std::string& path) {
             r.days = std::atof(line.c_str() + 5);
         else if (line.rfind("violation ", 0) == 0)
             r.violations.push_back(line);
+        else if (line.rfind("did ", 0) == 0)
+            ++r.done[line.substr(4)];
         else if (line == "session done")
             r.finished = true;
         else if (line.rfind("ledger ", 0) == 0)
@@ -133,6 +138,7 @@ private:
     bool startServer();
     // What a restarted game finds must be what the sessions before left.
     void checkCarriedOver(const SessionResult& r, Fault fault, std::vector<std::string>& found);
+    std::string clockFile() const { return work_ + "clock-ahead"; }
 
     const SoakOptions& o_;
     std::mt19937 random_;
@@ -190,13 +196,14 @@ SessionResult Soak::session(int number, Fault fault, const std::optional<KillPoi
     const bool smallDisk = fault == Fault::DiskFull && SmallDisk::available() &&
                            disk.mount(data_, work_ + "disk/", kDiskHeadroomBytes, diskError);
     const std::string playData = smallDisk ? work_ + "disk/" : data_;
-    std::vector<std::string> args = {o_.program,    "--play",
-                                     "--seed",      std::to_string(o_.seed),
-                                     "--session",   std::to_string(number),
-                                     "--steps",     std::to_string(o_.stepsPerSession),
-                                     "--data",      playData,
-                                     "--resources", std::string(BIRDS_CONTENT_DIR) + "/client",
-                                     "--server",    proxy_.url()};
+    std::vector<std::string> args = {o_.program,     "--play",
+                                     "--seed",       std::to_string(o_.seed),
+                                     "--session",    std::to_string(number),
+                                     "--steps",      std::to_string(o_.stepsPerSession),
+                                     "--data",       playData,
+                                     "--resources",  std::string(BIRDS_CONTENT_DIR) + "/client",
+                                     "--server",     proxy_.url(),
+                                     "--clock-file", clockFile()};
     if (!o_.shotsDir.empty()) args.insert(args.end(), {"--shots", o_.shotsDir});
     std::uniform_int_distribution<int> days(1, 3), hours(1, 12);
     if (fault == Fault::ClockForward)
@@ -297,11 +304,15 @@ int Soak::run() {
         });
     std::filesystem::create_directories(data_);
     server_ = std::make_unique<RealServer>(work_);
+    // The server's time answers follow the hours the player lets pass.
+    proxy_.rewrite("ntimer_2016.php", [file = clockFile()](FaultyProxy::Answer& a) {
+        a.body = timeAnswerAt(a.body, readGameTime(file));
+    });
     if (!startServer()) {
         std::printf("soak seed %u: the server did not start\n", o_.seed);
         return 1;
     }
-    std::map<std::string, int> faults;
+    std::map<std::string, int> faults, done;
     int sessions = 0, steps = 0, kills = 0, violations = 0;
     double days = 0;
     for (int number = 0; days < o_.days; ++number) {
@@ -338,6 +349,7 @@ int Soak::run() {
         credited_.eggs += r.credited.eggs;
         charged_.feathers += r.charged.feathers;
         charged_.eggs += r.charged.eggs;
+        for (const auto& [what, count] : r.done) done[what] += count;
         for (const auto& v : r.violations) {
             std::printf("soak seed %u session %d (%s%s): %s\n", o_.seed, number, kFaultNames.at(fault),
                         kill ? (", killed at " + kill->text()).c_str() : "", v.c_str());
@@ -355,6 +367,8 @@ int Soak::run() {
                 o_.seed, acked_.count(), longestFrame_);
     std::printf("soak seed %u: ledger credited %ld feathers %ld eggs, charged %ld feathers %ld eggs\n",
                 o_.seed, credited_.feathers, credited_.eggs, charged_.feathers, charged_.eggs);
+    for (const auto& [what, count] : done)
+        std::printf("soak seed %u: did %s x%d\n", o_.seed, what.c_str(), count);
     if (violations > 0) {
         std::printf(
             "soak seed %u: replay with soakbot --days %g --seed %u --steps %d --keep (work folder %s)\n",

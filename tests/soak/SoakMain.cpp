@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
             player.serverUrl = value();
         else if (a == "--shots")
             player.shotsDir = soakOptions.shotsDir = value();
+        else if (a == "--clock-file")
+            player.clockFile = value();
         else if (a == "--clock-shift")
             player.clockShift = std::atof(value().c_str());
         else if (a == "--kill-at") {

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Scene.h"
+#include "engine/svc/Clock.h"
 #include "engine/svc/Log.h"
 #include "engine/testing/Driver.h"
 #include "engine/testing/NodeInfo.h"
@@ -30,6 +31,9 @@
 #include "tests/soak/CoinLedger.h"
 #include "tests/soak/FrameWatch.h"
 #include "tests/soak/SoakChecks.h"
+#include "tests/soak/SoakClock.h"
+#include "tests/soak/intents/Intents.h"
+#include "tests/soak/intents/ScreenItems.h"
 
 namespace {
 
@@ -40,6 +44,11 @@ constexpr double kStartSeconds = 180;
 constexpr rlim_t kDiskHeadroomBytes = 16 * 1024;
 // Longest a counter bar takes to show a stored change: its longest delay (0.8 s) and the roll (0.5 s).
 constexpr double kBarSettleSeconds = 1.5;
+// The first session's clock: 2030-04-01 09:00 UTC.
+constexpr time_t kFirstMorning = 1901232000 + 9 * 3600;
+constexpr time_t kBetweenSessions = 60;
+// Steps in a hundred that follow a purpose; the others explore.
+constexpr int kIntentShare = 75;
 
 // The next buttons of the guide's pages and of its pointer sheets.
 const char* const kGuideButtons[] = {"/**/3400/3401", "/**/3500/3501"};
@@ -70,7 +79,9 @@ public:
         : o_(o),
           killer_(killer),
           random_(o.seed * 7919u + static_cast<uint32_t>(o.session)),
-          session_(o.dataDir, o.resourceDir) {}
+          session_(o.dataDir, o.resourceDir),
+          intents_(driver_, random_, seen_, say,
+                   {[this](double s) { passTime(s); }, [this] { reopen(); }, [this] { setClockRight(); }}) {}
 
     int run();
 
@@ -79,12 +90,22 @@ private:
     void openGame();
     void step(int number);
     void check(int number);
-    std::vector<engine::MenuItem*> tappableItems() const;
     MyErrorLayer* shownError() const;
     engine::Vec2 anywhere() { return {uniform(0, kWidth), uniform(0, kHeight)}; }
     float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(random_); }
     int below(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
     void passTime(double seconds);
+    void reopen();
+    void setClockRight() {
+        driver_.advanceClock(-clockShift_);
+        clockShift_ = 0;
+    }
+    // The game's time, a fault's shift aside, for the server's answers and the next session.
+    void tellClock() {
+        if (!o_.clockFile.empty())
+            writeGameTime(o_.clockFile, engine::Clock::instance().now() - static_cast<time_t>(clockShift_));
+    }
+    void startClock();
     // An index below `count`, later ones (drawn in front: popups, sheets, guides) more likely.
     size_t frontBiased(size_t count);
     // The screens before the map check the clock against the server's; time passes only after them.
@@ -106,8 +127,12 @@ private:
     std::vector<std::string> missingPictures_;
     double simulatedSeconds_ = 0;
     // How far the game's clock has run ahead of the server's within this session.
-    double aheadSeconds_ = 0;
+    // The start-up fault's shift of the clock, until the robot sets the clock right.
+    double clockShift_ = 0;
     int violations_ = 0;
+    // What the screens showed this session, kept up by the intents.
+    Observations seen_;
+    Intents intents_;
 };
 
 bool Robot::start() {
@@ -168,21 +193,6 @@ void Robot::openGame() {
     say("opened on " + driver_.mainLayerType());
 }
 
-std::vector<engine::MenuItem*> Robot::tappableItems() const {
-    std::vector<engine::MenuItem*> items;
-    for (engine::Node* node : driver_.findAll("/**/*")) {
-        auto* item = dynamic_cast<engine::MenuItem*>(node);
-        if (!item || !item->isEnabled()) continue;
-        auto* menu = dynamic_cast<engine::Menu*>(item->getParent());
-        if (menu && !menu->isEnabled()) continue;
-        const auto info = engine::testing::NodeInfo::of(item);
-        const engine::Rect& box = info.worldBoundingBox;
-        const float x = box.origin.x + box.size.width / 2, y = box.origin.y + box.size.height / 2;
-        if (info.shown && x >= 0 && x <= kWidth && y >= 0 && y <= kHeight) items.push_back(item);
-    }
-    return items;
-}
-
 MyErrorLayer* Robot::shownError() const {
     engine::Scene* scene = driver_.runningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
@@ -214,27 +224,50 @@ std::string Robot::errorTitle() const {
 void Robot::passTime(double seconds) {
     session_.application().onEnteredBackground();
     driver_.advanceClock(seconds);
+    simulatedSeconds_ += seconds;
+    // Before the game is back: its return may ask the server for the time at once.
+    tellClock();
     session_.application().onWillEnterForeground();
     driver_.advance(2);
-    simulatedSeconds_ += seconds;
-    aheadSeconds_ += seconds;
     say("days " + std::to_string(simulatedSeconds_ / 86400));
 }
 
+void Robot::reopen() {
+    session_.shutdown();
+    engine::Director::instance().reset();
+    if (!session_.launch()) say("did not launch");
+    watchFrames();
+    openGame();
+}
+
+// A session goes on from the time the last one left (a minute later), the first starts on a fixed
+// morning: the same seed plays on the same dates. A start-up fault then shifts the clock.
+void Robot::startClock() {
+    const time_t last = o_.clockFile.empty() ? 0 : readGameTime(o_.clockFile);
+    engine::Clock::instance().fixAt(last > 0 ? last + kBetweenSessions : kFirstMorning);
+    clockShift_ = o_.clockShift;
+    if (clockShift_ != 0) driver_.advanceClock(clockShift_);
+    tellClock();
+}
+
 void Robot::step(int number) {
-    const int roll = below(100);
+    tellClock();
     std::string action;
+    if (below(100) < kIntentShare) action = intents_.step();
+    const int roll = action.empty() ? below(100) : -1;
     engine::Node* guide = nullptr;
     for (const char* next : kGuideButtons)
         if (!guide) guide = driver_.find(next);
-    if (guide && roll < 35) {
+    if (roll < 0) {
+        // A purpose was followed.
+    } else if (guide && roll < 35) {
         // A player follows the guide: its next button, most of the time.
         action = "follow the guide";
         const auto box = engine::testing::NodeInfo::of(guide).worldBoundingBox;
         driver_.tap({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
         driver_.advance(0.8);
     } else if (roll < 45) {
-        auto items = tappableItems();
+        auto items = reachableItems(driver_);
         if (!items.empty()) {
             engine::MenuItem* item = items[frontBiased(items.size())];
             const auto box = engine::testing::NodeInfo::of(item).worldBoundingBox;
@@ -273,16 +306,9 @@ void Robot::step(int number) {
         driver_.advance(0.5);
     } else {
         action = "close and reopen";
-        session_.shutdown();
-        engine::Director::instance().reset();
-        // The start-up compares the clock with the server's: the device clock is right again, so the
-        // game finds its clock gone back by the hours that passed while it was open.
-        driver_.advanceClock(-aheadSeconds_);
-        aheadSeconds_ = 0;
-        if (!session_.launch()) action += " (did not launch)";
-        watchFrames();
-        openGame();
+        reopen();
     }
+    intents_.look();
     say("step " + std::to_string(number) + " " + action + " on " + driver_.mainLayerType());
     if (!o_.shotsDir.empty())
         driver_.screenshot(o_.shotsDir + "/session" + std::to_string(o_.session) + "-step" +
@@ -316,7 +342,8 @@ int Robot::run() {
     UrlOpener::setProgram("");
     GameConfig::configure(o_.serverUrl);
     RandomSource::setRandomHook(RandomSource::seeded(o_.seed * 7919u + static_cast<uint32_t>(o_.session)));
-    if (o_.clockShift != 0) driver_.advanceClock(o_.clockShift);
+    RandomSource::setPickHook(RandomSource::seeded(o_.seed * 7919u + static_cast<uint32_t>(o_.session) + 1));
+    startClock();
     if (o_.fileSizeLimit) {
         struct stat st {};
         rlim_t used =
@@ -326,6 +353,9 @@ int Robot::run() {
         rlimit limit{used + kDiskHeadroomBytes, used + kDiskHeadroomBytes};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    say("session " + std::to_string(o_.session) + (o_.serverFaults ? ", server faults" : "") +
+        (o_.contentFaults ? ", content faults" : "") + (o_.diskFull ? ", full disk" : "") +
+        (o_.clockShift != 0 ? ", clock shifted by " + std::to_string(o_.clockShift) + " s" : ""));
     if (killer_) {
         killer_->onKill([this](bool insideCommit) {
             say("kill-coins " + CoinLedger::text(storedCoins()));

@@ -34,6 +34,8 @@ struct PlayerOptions {
     // The process kills itself here ("killed at ..." after "kill-coins F E" and, unless inside a commit,
     // "kill-units ...": what was stored at that instant).
     std::optional<KillPoint> killAt;
+    // Where the player keeps its game's time for the server's answers (see SoakClock.h); none when empty.
+    std::string clockFile;
 };
 
 // 0 when every invariant held, 1 otherwise, 3 when the game could not start.

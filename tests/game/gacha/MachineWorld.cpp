@@ -1,7 +1,6 @@
 #include "MachineWorld.h"
 
-#include <cmath>
-
+#include "PlayGestures.h"
 #include "engine/svc/SettingsStore.h"
 #include "engine/testing/NodeInfo.h"
 #include "game/app/GameSession.h"
@@ -34,27 +33,13 @@ void MachineWorld::choose(int play) {
 }
 
 void MachineWorld::turnDial(int steps, float degrees) {
-    std::vector<float> angles;
-    for (int i = 1; i <= steps; ++i) angles.push_back(90 + degrees * static_cast<float>(i));
-    moveOnDial(angles);
+    moveOnDial(play::dialTurn(steps, degrees));
 }
 
 void MachineWorld::moveOnDial(const std::vector<float>& angles) {
     engine::Node* dial = driver().find("997/10000/501");
     ASSERT_TRUE(dial);
-    engine::Vec2 centre = engine::testing::NodeInfo::of(dial).worldPosition;
-    constexpr float kRadius = 60;
-    auto at = [&](float a) {
-        float r = a * 3.14159265f / 180;
-        return engine::Vec2(centre.x + kRadius * std::cos(r), centre.y + kRadius * std::sin(r));
-    };
-    driver().touchDown(at(90));
-    for (float angle : angles) {
-        driver().touchMove(at(angle));
-        driver().frames(1);
-    }
-    driver().touchUp(at(angles.empty() ? 90 : angles.back()));
-    driver().frames(1);
+    play::moveOnDial(driver(), engine::testing::NodeInfo::of(dial).worldPosition, angles);
 }
 
 bool MachineWorld::waitForPopups(int count) {

@@ -1,5 +1,6 @@
 #include "TrapFixture.h"
 
+#include "PlayGestures.h"
 #include "engine/core/Node.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/TrapTags.h"
@@ -14,29 +15,11 @@ GameLayer* TrapStage::openTrap(int trap, const Flock& birds, int food) {
 }
 
 void makeGesture(StageWorld& world, GameLayer* stage, int trap) {
-    auto& d = world.driver();
-    switch (trap_traits::gestureType(trap)) {
-        case 1:
-            d.drag({290, 154}, {340, 154}, 0.1);
-            break;
-        case 2:
-        case 3:
-        case 7:
-            d.swipe({150, 450}, {170, 450});
-            break;
-        case 4:
-            d.swipe({230, 450}, {250, 450});
-            break;
-        case 5:
-            stage->doTrap_5();
-            break;
-        case 6:
-            d.tapNode("10000/505");
-            break;
-        case 8:
-            d.tapNode("10000/532");
-            break;
-    }
+    // The load check has no touch of its own: it runs as the tipped tray would run it.
+    if (trap_traits::gestureType(trap) == 5)
+        stage->doTrap_5();
+    else
+        play::springTrap(world.driver(), trap);
 }
 
 bool TrapStage::released() const {

@@ -13,7 +13,8 @@ class GameLayer;
 // A player on the running game, by taps only: reads every tutorial page, opens stages from the area
 // view, lays food and a trap through the selection screen, waits for birds to eat and springs the trap
 // by its gesture, then reads the result off the panel. It keeps a ledger of what the screens showed
-// (result rows, level-up and medal rewards, prices paid) to hold the balances against. Main thread.
+// (result rows, level-up and medal rewards, prices paid) to hold the balances against. Every problem
+// goes to `onProblem` as well when it is set. Main thread.
 class AreaPlayer {
 public:
     struct Ledger {
@@ -26,6 +27,7 @@ public:
         int eggs = 0;
     };
 
+    // Pictures go to the folder `shots` (ending in '/'); none when it is empty.
     AreaPlayer(engine::testing::Driver& driver, std::string shots) : d_(driver), shots_(std::move(shots)) {}
 
     // Taps through tutorial pages, gifts and notices and the popups that only say OK; how many taps.
@@ -47,13 +49,14 @@ public:
     bool enterStage(int stage);
     // On a gate's popup: opens it with feathers, or sees it stamped open when its terms are met.
     bool openGate(int stage);
-    // On the stage: the menu's trap button, food `food` (bought when none is in stock), the trap of
-    // position 1, decide and confirm.
-    bool layFoodAndTrap(int food);
+    // On the stage: the menu's trap button, food `food` and the trap of position `trapPosition` on
+    // the first pages (each bought when none is in stock), decide and confirm.
+    bool layFoodAndTrap(int food, int trapPosition = 1);
     // Waits until every bird on the ground inside the trap's zone eats and their kinds make `ready`
     // true; false when that did not happen within `seconds`.
     bool waitForEaters(const std::function<bool(const std::vector<int>& kinds)>& ready, double seconds);
-    // The trap's gesture, then the result read until the move-on popup.
+    // The gesture of the laid trap (a trap that a bird's weight tips is waited for), then the result
+    // read until the move-on popup.
     bool pullAndSettle(Catch& result);
     // The move-on popup's yes: back to the area view.
     bool backToMap();
@@ -66,6 +69,7 @@ public:
     void shot(const std::string& name);
     Ledger ledger;
     double hoursPassed = 0;
+    std::function<void(const std::string&)> onProblem;
 
 private:
     bool tapAndWait(const std::string& path, double seconds);
@@ -74,6 +78,8 @@ private:
     bool insideZone(const Birds* bird) const;
     int labelNumber(const std::string& path) const;
     bool priceOfPurchase(int& price) const;
+    // Taps a list entry of the selection screen, buying the unit first when the entry asks to.
+    bool pickEntry(int number);
 
     engine::testing::Driver& d_;
     std::string shots_;

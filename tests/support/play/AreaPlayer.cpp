@@ -1,18 +1,18 @@
 #include "AreaPlayer.h"
 
-#include <gtest/gtest.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "PlayGestures.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "game/data/SettingsKeys.h"
 #include "game/stage/Birds.h"
 #include "game/stage/GameLayer.h"
 #include "game/stage/TrapTags.h"
+#include "game/stage/TrapTraits.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ std::string AreaPlayer::screen() const {
 
 void AreaPlayer::problem(const std::string& what) {
     problems_.push_back(what);
-    ADD_FAILURE() << what;
+    if (onProblem) onProblem(what);
 }
 
 GameLayer* AreaPlayer::stage() const {
@@ -176,25 +176,29 @@ bool AreaPlayer::priceOfPurchase(int& price) const {
     return false;
 }
 
-bool AreaPlayer::layFoodAndTrap(int food) {
-    if (!tapAndWait("801/906", 0.6) || !d_.find("998")) return false;
-    readPages();
-    // Food entries of the first page are 1601/1501 …; later foods on later pages.
-    std::string entry = "998/10000/" + std::to_string(1600 + food) + "/" + std::to_string(1500 + food);
+bool AreaPlayer::pickEntry(int number) {
+    // Entries of the first page are 1601/1501 …; later ones on later pages.
+    std::string entry = "998/10000/" + std::to_string(1600 + number) + "/" + std::to_string(1500 + number);
     if (!tapAndWait(entry, 0.2)) return false;
     int price = 0;
     if (priceOfPurchase(price)) {
-        if (!tapAndWait("998/994/2100/480/" + std::to_string(1500 + food), 0.6)) return false;
+        if (!tapAndWait("998/994/2100/480/" + std::to_string(1500 + number), 0.6)) return false;
         ledger.feathers -= price;
         readPages();
         // A bought unit is in stock now: the entry picks it.
         if (!tapAndWait(entry, 0.2)) return false;
     }
     readPages();
+    return true;
+}
+
+bool AreaPlayer::layFoodAndTrap(int food, int trapPosition) {
+    if (!tapAndWait("801/906", 0.6) || !d_.find("998")) return false;
+    readPages();
+    if (!pickEntry(food)) return false;
     if (!tapAndWait("998/10000/600/602", 0.2)) return false;
     readPages();
-    if (!tapAndWait("998/10000/1601/1501", 0.2)) return false;
-    readPages();
+    if (!pickEntry(trapPosition)) return false;
     if (!tapAndWait("998/10000/3500/3501", 0.6)) return false;
     if (!tapAndWait("998/994/2100/480/701", 0.6)) return false;
     readPages();
@@ -240,7 +244,10 @@ int AreaPlayer::labelNumber(const std::string& path) const {
 bool AreaPlayer::pullAndSettle(Catch& result) {
     GameLayer* s = stage();
     if (!s) return false;
-    d_.drag({290, 154}, {340, 154}, 0.1);
+    if (trap_traits::gestureType(s->trapNo()) == 5)
+        d_.advanceUntil([&] { return s->isTrapSprung(); }, 30);
+    else
+        play::springTrap(d_, s->trapNo());
     if (!s->isTrapSprung()) return false;
     bool shown = d_.advanceUntil(
         [&] {
@@ -306,6 +313,7 @@ bool AreaPlayer::balancesHold(const std::string& when) {
 }
 
 void AreaPlayer::shot(const std::string& name) {
+    if (shots_.empty()) return;
     std::filesystem::create_directories(shots_);
     if (!d_.screenshot(shots_ + name + ".png")) problem("no screenshot " + name);
 }
