@@ -288,9 +288,10 @@ void Soak::checkCarriedOver(const SessionResult& r, Fault fault, std::vector<std
             " (feathers eggs) but the screens last showed " + CoinLedger::text(*r.ledger) +
             (r.killCoins ? " and " + CoinLedger::text(*r.killCoins) + " was stored at the kill" : ""));
     for (const Units& reading : r.units) units_.saw(reading);
-    for (const auto& v : units_.check(databaseUnits(data_))) found.push_back("after the session: " + v);
+    const Units afterRestart = databaseUnits(data_);
+    for (const auto& v : units_.check(afterRestart)) found.push_back("after the session: " + v);
     // What the restarted game finds is the start of the next session's bookkeeping.
-    units_.saw(databaseUnits(data_));
+    units_.saw(afterRestart);
 }
 
 int Soak::run() {

@@ -80,7 +80,7 @@ public:
           killer_(killer),
           random_(o.seed * 7919u + static_cast<uint32_t>(o.session)),
           session_(o.dataDir, o.resourceDir),
-          intents_(driver_, random_, seen_, say,
+          intents_(driver_, random_, say,
                    {[this](double s) { passTime(s); }, [this] { reopen(); }, [this] { setClockRight(); }}) {}
 
     int run();
@@ -130,8 +130,6 @@ private:
     // The start-up fault's shift of the clock, until the robot sets the clock right.
     double clockShift_ = 0;
     int violations_ = 0;
-    // What the screens showed this session, kept up by the intents.
-    Observations seen_;
     Intents intents_;
 };
 

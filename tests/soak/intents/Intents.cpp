@@ -20,17 +20,8 @@ constexpr float kPointerReach = 90;
 
 }  // namespace
 
-Intents::Intents(engine::testing::Driver& driver, std::mt19937& random, Observations& seen, Say say,
-                 Hooks hooks)
-    : d_(driver),
-      random_(random),
-      seen_(seen),
-      say_(std::move(say)),
-      hooks_(std::move(hooks)),
-      player_(driver, "") {
-    // The ledger counts what the screens showed from this session's start on.
-    player_.ledger = {0, 0};
-}
+Intents::Intents(engine::testing::Driver& driver, std::mt19937& random, Say say, Hooks hooks)
+    : d_(driver), random_(random), say_(std::move(say)), hooks_(std::move(hooks)), player_(driver, "") {}
 
 std::string Intents::step() {
     if (int pages = player_.readPages()) {
@@ -95,14 +86,10 @@ void Intents::look() {
         auto info = d_.info(std::to_string(tag));
         return info && info->text && !info->text->empty() ? std::atol(info->text->c_str()) : -1;
     };
-    seen_.shownFeathers = number(CounterBar::kFeatherNumberTag);
-    seen_.shownEggs = number(CounterBar::kEggNumberTag);
-    seen_.feathersNet = player_.ledger.feathers;
-    seen_.eggsNet = player_.ledger.eggs;
+    shownEggs_ = number(CounterBar::kEggNumberTag);
 }
 
 void Intents::did(const std::string& what, int times) {
-    seen_.done[what] += times;
     for (int i = 0; i < times; ++i) say_("did " + what);
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "AreaPlayer.h"
-#include "tests/soak/intents/Observations.h"
 
 namespace engine::testing {
 class Driver;
@@ -29,11 +28,11 @@ public:
         std::function<void()> setClockRight;
     };
 
-    Intents(engine::testing::Driver& driver, std::mt19937& random, Observations& seen, Say say, Hooks hooks);
+    Intents(engine::testing::Driver& driver, std::mt19937& random, Say say, Hooks hooks);
 
     // One purposeful action for the screen that is up; what it was, or "" when none fits the screen.
     std::string step();
-    // Reads the head bars' balances and the ledger into the observations.
+    // Reads the head bar's eggs, which the gacha's choice of a play needs.
     void look();
 
 private:
@@ -79,11 +78,12 @@ private:
 
     engine::testing::Driver& d_;
     std::mt19937& random_;
-    Observations& seen_;
     Say say_;
     Hooks hooks_;
     AreaPlayer player_;
     int names_ = 0;
+    // The head bar's eggs after the last step; -1 while no head bar was up.
+    long shownEggs_ = -1;
     // Trap list entries found locked in this session.
     std::set<int> lockedTraps_;
 };

@@ -14,18 +14,6 @@ constexpr const char* kOwnerPanel = "996/991";
 // The sandbox store's confirmation of a purchase.
 constexpr const char* kStoreBuy = "/9100/650/1";
 
-// What each product's picture says it brings: feathers and eggs.
-struct Product {
-    const char* picture;
-    int feathers;
-    int eggs;
-};
-constexpr Product kProducts[] = {
-    {"button_kakin1-1.png", 0, 5},    {"button_kakin1-2.png", 0, 10},    {"button_kakin1-3.png", 0, 30},
-    {"button_kakin1-4.png", 0, 60},   {"button_kakin2-1.png", 200, 0},   {"button_kakin2-2.png", 1000, 0},
-    {"button_kakin2-3.png", 5000, 0}, {"button_kakin2-4.png", 14000, 0},
-};
-
 }  // namespace
 
 std::string Intents::readBook() {
@@ -59,14 +47,13 @@ std::string Intents::turnGacha() {
     const int price = paid == 1 ? 1 : 5;
     if (enabledAt(kGachaChoice + std::string("0")))
         play = 0;
-    else if (seen_.shownEggs >= price && enabledAt(kGachaChoice + std::to_string(paid)))
+    else if (shownEggs_ >= price && enabledAt(kGachaChoice + std::to_string(paid)))
         play = paid;
     if (play < 0 || below(100) < 10) {
         tapAndWait("997/3400/3401", 0.8);
         return "leave the gacha without a play";
     }
     if (!tapAndWait(kGachaChoice + std::to_string(play), 0.6)) return "";
-    if (play != 0) player_.ledger.eggs -= price;
     engine::Node* dial = d_.find("997/10000/501");
     if (!dial) return "choose gacha play " + std::to_string(play) + " (no dial)";
     play::moveOnDial(d_, engine::testing::NodeInfo::of(dial).worldPosition, play::dialTurn(40, -25));
@@ -87,8 +74,6 @@ std::string Intents::turnGacha() {
         }
         if (!tapped && prizes > 0 && !d_.find("1995")) break;
     }
-    // Prizes may be feathers, which no counted amount shows.
-    if (prizes > 0) seen_.netComplete = false;
     did("gacha turn");
     did("gacha prize", prizes);
     return "turn the gacha (play " + std::to_string(play) + ", " + std::to_string(prizes) + " prizes)";
@@ -123,11 +108,6 @@ std::string Intents::buyInShop() {
     d_.tap({box.getMidX(), box.getMidY()});
     d_.frames(1);
     if (!tapAndWait(kStoreBuy, 0.6)) return "pick a product (no store dialog)";
-    for (const Product& p : kProducts)
-        if (picture == p.picture) {
-            player_.ledger.feathers += p.feathers;
-            player_.ledger.eggs += p.eggs;
-        }
     did("purchase");
     d_.advance(2);
     return "buy " + picture + " in the shop";
