@@ -21,4 +21,13 @@ bool inStock(const IntRows& units, int kind) {
                        [kind](const IntRow& unit) { return stocked(unit) && unit[kKind] == kind; });
 }
 
+Units unitsOf(const IntRows& units, int kind) {
+    Units found;
+    for (const IntRow& unit : units) {
+        if (unit.size() <= kKind || unit[kKind] != kind) continue;
+        if (found.count++ == 0) found.first = unit[0];
+    }
+    return found;
+}
+
 }  // namespace item_units

@@ -17,4 +17,11 @@ int placedUnits(const IntRows& units);
 // Whether a unit of this kind is in stock.
 bool inStock(const IntRows& units, int kind);
 
+// How many units of one kind the rows hold, and the number of the first of them (0 for none).
+struct Units {
+    int count = 0;
+    int first = 0;
+};
+Units unitsOf(const IntRows& units, int kind);
+
 }  // namespace item_units

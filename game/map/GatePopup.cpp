@@ -8,6 +8,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/svc/Log.h"
 #include "engine/ui/Menu.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/map/MapLayer.h"
@@ -84,10 +85,7 @@ int GatePopup::gateNumber(const AreaStages& stages, int stageNo) {
 }
 
 int GatePopup::keyCount() {
-    int keys = 0;
-    for (const IntRow& row : Util::getItemData(3))
-        if (row.size() > 2 && row[2] == kKeyItemNo) ++keys;
-    return keys;
+    return item_units::unitsOf(Util::getItemData(3), kKeyItemNo).count;
 }
 
 void GatePopup::open(MapLayer& map, StagePopup& popup, int stage) {

@@ -12,6 +12,7 @@
 #include "game/data/Util.h"
 #include "game/map/Progression.h"
 #include "game/stage/GameLayer.h"
+#include "game/stage/ItemPopup.h"
 #include "game/stage/StageSeams.h"
 #include "game/ui/ButtonPress.h"
 #include "game/ui/FrameSprite.h"
@@ -34,11 +35,6 @@ std::string sectionPicture(int item, int look) {
     char name[40];
     std::snprintf(name, sizeof name, "button_main%d_%d.png", item - GameLayer::kMapItemTag + 1, look);
     return name;
-}
-
-void runLater(engine::Node* owner, float seconds, std::function<void()> fn) {
-    owner->runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
-                                              engine::CallFunc::create(std::move(fn))));
 }
 
 }  // namespace
@@ -149,7 +145,7 @@ void GameLayer::pushMenuBtn(engine::Ref* sender) {
         GameSound::playEffect(GameSound::kButton);
         pulseButton(item, 1.08f, 0.95f);
     }
-    runLater(this, kSectionDelay, [this, tag, fromAfterCatch] { openSection(tag, fromAfterCatch); });
+    afterSeconds(*this, kSectionDelay, [this, tag, fromAfterCatch] { openSection(tag, fromAfterCatch); });
 }
 
 void GameLayer::openSection(int item, bool fromAfterCatch) {

@@ -8,6 +8,7 @@
 #include "engine/svc/Audio.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/host/AppPlatform.h"
@@ -39,18 +40,10 @@ constexpr int kShortToBuy = 2;
 constexpr int kShortToUse = 5;
 const engine::Color4B kRed(255, 0, 0, 255);
 
-struct Units {
-    int count = 0;
-    int first = 0;
-};
+using item_units::Units;
 
 Units unitsOf(int itemNo) {
-    Units units;
-    for (const IntRow& unit : Util::getItemData(kToolItemType)) {
-        if (unit.size() < 3 || unit[2] != itemNo) continue;
-        if (units.count++ == 0) units.first = unit[0];
-    }
-    return units;
+    return item_units::unitsOf(Util::getItemData(kToolItemType), itemNo);
 }
 
 engine::Vec2 buttonOnScreen(engine::Node& screen, int menuTag, int itemTag) {

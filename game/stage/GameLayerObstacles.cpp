@@ -8,6 +8,7 @@
 #include "engine/gfx/Sprite.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/stage/BirdPlaces.h"
@@ -93,12 +94,9 @@ void GameLayer::openToolPopup(int index) {
     const Tool& tool = toolFor(kind);
     playEffect("button55.mp3");
     removeChildByTag(kPointerTag);
-    int owned = 0;
-    int firstUnit = 0;
-    for (const IntRow& unit : Util::getItemData(kToolItemType)) {
-        if (unit.size() < 3 || unit[2] != tool.itemNo) continue;
-        if (owned++ == 0) firstUnit = unit[0];
-    }
+    const item_units::Units units = item_units::unitsOf(Util::getItemData(kToolItemType), tool.itemNo);
+    const int owned = units.count;
+    const int firstUnit = units.first;
     auto* obstacle = field_->getChildByTag(kObstacleTag + index);
     engine::Vec2 from = field_->convertToWorldSpace(obstacle->getPosition() +
                                                     engine::Vec2(0, obstacle->getContentSize().height / 2));

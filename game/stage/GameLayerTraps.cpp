@@ -1,6 +1,7 @@
 // The trap on the field: its parts, catch zones and hints, the gestures that spring it, the birds it
 // holds and those that flee, and the help trap lent after failures.
 #include "engine/svc/Log.h"
+#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/stage/GameLayer.h"
@@ -55,9 +56,7 @@ int GameLayer::trapHandoverMs() const {
 }
 
 bool GameLayer::readOwnsRewindHourglass() {
-    for (const IntRow& item : Util::getItemData(3))
-        if (item.size() > 2 && item[2] == 3) return true;
-    return false;
+    return item_units::unitsOf(Util::getItemData(3), 3).count > 0;
 }
 
 void GameLayer::initTrapSet() {
