@@ -1,18 +1,20 @@
 #include "server/CatchFold.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
-// Bigger folds share more pages between catches; smaller ones keep the sums that every answer adds
-// short. Either bound folds.
-constexpr long kFoldCatches = 4096;
-constexpr std::chrono::milliseconds kFoldAge{500};
+// Past this many catches waiting, folds stop waiting for a quiet moment: it bounds the sums' memory
+// (about 100 bytes a catch) and what a restart sums again from the log.
+constexpr long kFoldBacklog = 1L << 19;
+
+bool ahead(const Storage::RankRow& a, const Storage::RankRow& b) {
+    return a.score != b.score ? a.score > b.score : a.ownerNo < b.ownerNo;
+}
 
 std::vector<Storage::RankRow> ranked(std::vector<Storage::RankRow> rows, int limit) {
-    std::sort(rows.begin(), rows.end(), [](const Storage::RankRow& a, const Storage::RankRow& b) {
-        return a.score != b.score ? a.score > b.score : a.ownerNo < b.ownerNo;
-    });
+    std::sort(rows.begin(), rows.end(), ahead);
     if (rows.size() > static_cast<size_t>(limit)) rows.resize(static_cast<size_t>(limit));
     return rows;
 }
@@ -27,6 +29,23 @@ std::vector<Storage::RankRow> rankRows(SqliteStatement& statement) {
 
 }  // namespace
 
+bool CatchFold::readLog(SqliteConnection& c, int64_t after, long most, CatchTail& into, int64_t& last) {
+    auto& rows = c.statement(
+        "SELECT record_no, owner_no, area_no, stage_no, week, point, shipment, point_record, shipment_record"
+        " FROM records WHERE record_no > ? ORDER BY record_no LIMIT ?");
+    rows.bind(1, after).bind(2, int64_t{most});
+    while (rows.step()) {
+        last = rows.integer(0);
+        into.add({static_cast<int>(rows.integer(1)), static_cast<int>(rows.integer(2)),
+                  static_cast<int>(rows.integer(3)), static_cast<long>(rows.integer(4)), rows.integer(5),
+                  rows.integer(6), rows.integer(7), rows.integer(8)},
+                 last);
+    }
+    bool ok = rows.done();
+    rows.reset();
+    return ok;
+}
+
 bool CatchFold::sync(SqliteConnection& c) {
     auto& markRead = c.statement("SELECT folded_record_no FROM catch_fold");
     if (!markRead.step()) return false;
@@ -38,24 +57,7 @@ bool CatchFold::sync(SqliteConnection& c) {
         mark_ = mark;
         seen_ = mark;
     }
-    auto& rows = c.statement(
-        "SELECT record_no, owner_no, area_no, stage_no, week, point, shipment, point_record, shipment_record"
-        " FROM records WHERE record_no > ? ORDER BY record_no");
-    rows.bind(1, seen_);
-    while (rows.step())
-        add({static_cast<int>(rows.integer(1)), static_cast<int>(rows.integer(2)),
-             static_cast<int>(rows.integer(3)), static_cast<long>(rows.integer(4)), rows.integer(5),
-             rows.integer(6), rows.integer(7), rows.integer(8)},
-            rows.integer(0));
-    bool ok = rows.done();
-    rows.reset();
-    return ok;
-}
-
-void CatchFold::add(const CatchTail::Catch& c, int64_t recordNo) {
-    if (tail_.catches() == 0) oldest_ = std::chrono::steady_clock::now();
-    tail_.add(c);
-    seen_ = recordNo;
+    return readLog(c, seen_, -1, tail_, seen_);
 }
 
 std::optional<int> CatchFold::logCatch(SqliteConnection& writer, int ownerNo, const Storage::CatchRecord& r,
@@ -75,23 +77,25 @@ std::optional<int> CatchFold::logCatch(SqliteConnection& writer, int ownerNo, co
     }
     auto& log = writer.statement(
         "INSERT INTO records (owner_no, area_no, stage_no, point, shipment, point_record, shipment_record,"
-        " status_info, created, week) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING record_no");
+        " status_info, created, week) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     log.bind(1, int64_t{ownerNo}).bind(2, int64_t{r.area}).bind(3, int64_t{r.stage}).bind(4, r.point);
     log.bind(5, r.shipment).bind(6, r.pointRecord).bind(7, r.shipmentRecord);
     log.bind(8, int64_t{r.statusInfo}).bind(9, int64_t{now}).bind(10, int64_t{week});
-    if (!log.step()) return std::nullopt;
-    int64_t recordNo = log.integer(0);
     if (!log.run()) return std::nullopt;
-    add({ownerNo, r.area, r.stage, week, r.point, r.shipment, r.pointRecord, r.shipmentRecord}, recordNo);
-    return CatchTail::failuresAfter(foldedFailures, *tail_.stage(r.area, r.stage, ownerNo));
+    seen_ = writer.lastInsertRowid();
+    const auto& after = tail_.add(
+        {ownerNo, r.area, r.stage, week, r.point, r.shipment, r.pointRecord, r.shipmentRecord}, seen_);
+    return CatchTail::failuresAfter(foldedFailures, after);
 }
 
-bool CatchFold::due() const {
-    return tail_.catches() >= kFoldCatches ||
-           (tail_.catches() > 0 && std::chrono::steady_clock::now() - oldest_ >= kFoldAge);
+bool CatchFold::overdue() const {
+    return tail_.catches() >= kFoldBacklog;
 }
 
-bool CatchFold::fold(SqliteConnection& writer) {
+bool CatchFold::fold(SqliteConnection& writer, long catches) {
+    folding_.clear();
+    foldingEnd_ = mark_;
+    if (!readLog(writer, mark_, catches, folding_, foldingEnd_)) return false;
     auto& best = writer.statement(
         "INSERT INTO stage_bests (owner_no, area_no, stage_no, best_point, best_shipment, fail_count)"
         " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (owner_no, area_no, stage_no) DO UPDATE SET"
@@ -99,37 +103,68 @@ bool CatchFold::fold(SqliteConnection& writer) {
         " best_shipment = MAX(stage_bests.best_shipment, excluded.best_shipment),"
         " fail_count = CASE WHEN ? THEN excluded.fail_count ELSE stage_bests.fail_count + "
         "excluded.fail_count END");
-    for (const auto& [key, change] : tail_.stages()) {
-        best.bind(1, int64_t{key.owner}).bind(2, int64_t{key.area}).bind(3, int64_t{key.stage});
-        best.bind(4, change.bestPoint).bind(5, change.bestShipment).bind(6, int64_t{change.trailingFailures});
-        best.bind(7, int64_t{change.caught ? 1 : 0});
-        if (!best.run()) return false;
+    for (const auto& [id, owners] : folding_.stages()) {
+        for (const auto& [owner, change] : owners) {
+            best.bind(1, int64_t{owner}).bind(2, int64_t{id.area}).bind(3, int64_t{id.stage});
+            best.bind(4, change.bestPoint).bind(5, change.bestShipment);
+            best.bind(6, int64_t{change.trailingFailures}).bind(7, int64_t{change.caught ? 1 : 0});
+            if (!best.run()) return false;
+        }
     }
     auto& totals = writer.statement(
         "INSERT INTO weekly_totals (week, owner_no, sum_point, sum_shipment) VALUES (?, ?, ?, ?)"
         " ON CONFLICT (week, owner_no) DO UPDATE SET sum_point = weekly_totals.sum_point + "
         "excluded.sum_point,"
         " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment");
-    for (const auto& [key, change] : tail_.weeks()) {
-        totals.bind(1, int64_t{key.week}).bind(2, int64_t{key.owner}).bind(3, change.points);
-        totals.bind(4, change.shipments);
-        if (!totals.run()) return false;
+    for (const auto& [week, owners] : folding_.weeks()) {
+        for (const auto& [owner, change] : owners) {
+            totals.bind(1, int64_t{week}).bind(2, int64_t{owner}).bind(3, change.points);
+            totals.bind(4, change.shipments);
+            if (!totals.run()) return false;
+        }
     }
     auto& mark = writer.statement("UPDATE catch_fold SET folded_record_no = ?");
-    mark.bind(1, seen_);
+    mark.bind(1, foldingEnd_);
     return mark.run();
 }
 
 void CatchFold::folded() {
-    tail_.clear();
-    mark_ = seen_;
+    if (foldingEnd_ >= seen_)
+        tail_.clear();
+    else
+        tail_.remove(folding_, foldingEnd_);
+    mark_ = foldingEnd_;
+    folding_.clear();
 }
 
 void CatchFold::forget() {
     tail_.clear();
+    folding_.clear();
     mark_ = -1;
 }
 
+bool CatchFold::nicknames(SqliteConnection& reader, std::vector<Storage::RankRow>& rows) {
+    auto& name = reader.statement("SELECT nickname FROM owners WHERE owner_no = ?");
+    for (auto it = rows.begin(); it != rows.end();) {
+        if (!it->nickname.empty()) {
+            ++it;
+            continue;
+        }
+        name.bind(1, int64_t{it->ownerNo});
+        bool found = name.step();
+        if (found) it->nickname = name.text(0);
+        bool ok = found || name.done();
+        name.reset();
+        if (!ok) return false;
+        it = found ? it + 1 : rows.erase(it);
+    }
+    return true;
+}
+
+// Sums only raise bests, so the ranking is the folded top with the owners the sums name put in. An
+// owner off a full folded top has a folded best behind its last row, so it enters only with a best
+// from the sums, which is then its best; off a short top it has no folded best at all. Either way
+// its score is known without reading its row; only the nicknames of those that enter are read.
 std::vector<Storage::RankRow> CatchFold::stageRanking(SqliteConnection& reader, int area, int stage,
                                                       int limit) {
     auto& top = reader.statement(
@@ -138,29 +173,28 @@ std::vector<Storage::RankRow> CatchFold::stageRanking(SqliteConnection& reader, 
         " WHERE b.area_no = ? AND b.stage_no = ? ORDER BY b.best_point DESC, b.owner_no LIMIT ?");
     top.bind(1, int64_t{area}).bind(2, int64_t{stage}).bind(3, int64_t{limit});
     std::vector<Storage::RankRow> rows = rankRows(top);
-    // Sums only raise bests: the ranking is the folded top with the owners the sums name put in.
-    std::map<int, CatchTail::StageChange> changed = tail_.stageOwners(area, stage);
+    const CatchTail::StageOwners* changed = tail_.stageOwners(area, stage);
+    if (!changed) return rows;
+    const bool full = rows.size() == static_cast<size_t>(limit);
+    const Storage::RankRow last = full ? rows.back() : Storage::RankRow{};
+    std::unordered_set<int> listed;
     for (auto& row : rows) {
-        auto it = changed.find(row.ownerNo);
-        if (it == changed.end()) continue;
-        row.score = std::max(row.score, it->second.bestPoint);
-        changed.erase(it);
+        listed.insert(row.ownerNo);
+        auto it = changed->find(row.ownerNo);
+        if (it != changed->end()) row.score = std::max(row.score, it->second.bestPoint);
     }
-    auto& one = reader.statement(
-        "SELECT MAX(COALESCE(b.best_point, ?), ?), o.owner_no, o.nickname FROM owners o LEFT JOIN "
-        "stage_bests b"
-        " ON b.owner_no = o.owner_no AND b.area_no = ? AND b.stage_no = ? WHERE o.owner_no = ?");
-    for (const auto& [owner, change] : changed) {
-        one.bind(1, change.bestPoint)
-            .bind(2, change.bestPoint)
-            .bind(3, int64_t{area})
-            .bind(4, int64_t{stage});
-        one.bind(5, int64_t{owner});
-        for (auto& row : rankRows(one)) rows.push_back(std::move(row));
+    for (const auto& [owner, change] : *changed) {
+        Storage::RankRow entering{change.bestPoint, owner, ""};
+        if (!listed.count(owner) && (!full || ahead(entering, last))) rows.push_back(std::move(entering));
     }
-    return ranked(std::move(rows), limit);
+    rows = ranked(std::move(rows), limit);
+    if (!nicknames(reader, rows)) return {};
+    return rows;
 }
 
+// Totals only grow (no catch pays less than nothing). An owner off a short folded top has no folded
+// total, so the sums are its total; off a full one its folded total is at most the last row's, so it
+// is read only while that bound could still enter, the biggest sums first.
 std::vector<Storage::RankRow> CatchFold::weeklyRanking(SqliteConnection& reader, long week,
                                                        Storage::WeeklyList list, int limit) {
     const bool points = list == Storage::WeeklyList::Points;
@@ -172,24 +206,41 @@ std::vector<Storage::RankRow> CatchFold::weeklyRanking(SqliteConnection& reader,
                  "LIMIT ?");
     top.bind(1, int64_t{week}).bind(2, int64_t{limit});
     std::vector<Storage::RankRow> rows = rankRows(top);
-    // Totals only grow (no catch pays less than nothing), so the same holds as for stage bests.
-    std::map<int, CatchTail::WeekChange> changed = tail_.weekOwners(week);
+    const CatchTail::WeekOwners* changed = tail_.weekOwners(week);
+    if (!changed) return rows;
     auto delta = [&](const CatchTail::WeekChange& c) { return points ? c.points : c.shipments; };
+    const bool full = rows.size() == static_cast<size_t>(limit);
+    const int64_t lastScore = full ? rows.back().score : 0;
+    std::unordered_set<int> listed;
     for (auto& row : rows) {
-        auto it = changed.find(row.ownerNo);
-        if (it == changed.end()) continue;
-        row.score += delta(it->second);
-        changed.erase(it);
+        listed.insert(row.ownerNo);
+        auto it = changed->find(row.ownerNo);
+        if (it != changed->end()) row.score += delta(it->second);
     }
+    std::vector<Storage::RankRow> others;
+    for (const auto& [owner, change] : *changed)
+        if (!listed.count(owner)) others.push_back({delta(change), owner, ""});
+    if (!full) {
+        rows.insert(rows.end(), others.begin(), others.end());
+        rows = ranked(std::move(rows), limit);
+        if (!nicknames(reader, rows)) return {};
+        return rows;
+    }
+    rows = ranked(std::move(rows), limit);
+    std::sort(others.begin(), others.end(), ahead);
     auto& one = reader.statement(
         points ? "SELECT COALESCE(w.sum_point, 0) + ?, o.owner_no, o.nickname FROM owners o LEFT JOIN "
                  "weekly_totals w"
                  " ON w.owner_no = o.owner_no AND w.week = ? WHERE o.owner_no = ?"
                : "SELECT COALESCE(w.sum_shipment, 0) + ?, o.owner_no, o.nickname FROM owners o LEFT JOIN"
                  " weekly_totals w ON w.owner_no = o.owner_no AND w.week = ? WHERE o.owner_no = ?");
-    for (const auto& [owner, change] : changed) {
-        one.bind(1, delta(change)).bind(2, int64_t{week}).bind(3, int64_t{owner});
-        for (auto& row : rankRows(one)) rows.push_back(std::move(row));
+    for (const auto& other : others) {
+        if (lastScore + other.score < rows.back().score) break;
+        one.bind(1, other.score).bind(2, int64_t{week}).bind(3, int64_t{other.ownerNo});
+        std::vector<Storage::RankRow> exact = rankRows(one);
+        if (exact.empty() || !ahead(exact.front(), rows.back())) continue;
+        rows.back() = std::move(exact.front());
+        std::sort(rows.begin(), rows.end(), ahead);
     }
-    return ranked(std::move(rows), limit);
+    return rows;
 }

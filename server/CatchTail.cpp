@@ -1,45 +1,81 @@
 #include "server/CatchTail.h"
 
 #include <algorithm>
-#include <climits>
 
-const CatchTail::StageChange& CatchTail::add(const Catch& c) {
+const CatchTail::StageChange& CatchTail::add(const Catch& c, int64_t recordNo) {
     ++catches_;
-    auto [at, fresh] = stages_.try_emplace(StageKey{c.area, c.stage, c.owner});
+    auto [at, fresh] = stages_[StageId{c.area, c.stage}].try_emplace(c.owner);
     StageChange& s = at->second;
     s.bestPoint = fresh ? c.pointRecord : std::max(s.bestPoint, c.pointRecord);
     s.bestShipment = fresh ? c.shipmentRecord : std::max(s.bestShipment, c.shipmentRecord);
+    ++s.catches;
     if (c.shipment == 0) {
         ++s.trailingFailures;
     } else {
         s.trailingFailures = 0;
         s.caught = true;
+        s.lastCaughtNo = recordNo;
     }
-    WeekChange& w = weeks_[WeekKey{c.week, c.owner}];
+    WeekChange& w = weeks_[c.week][c.owner];
     w.points += c.point;
     w.shipments += c.shipment;
+    ++w.catches;
     return s;
 }
 
+void CatchTail::remove(const CatchTail& older, int64_t olderEnd) {
+    catches_ -= older.catches_;
+    for (const auto& [id, owners] : older.stages_) {
+        auto mine = stages_.find(id);
+        if (mine == stages_.end()) continue;
+        for (const auto& [owner, gone] : owners) {
+            auto it = mine->second.find(owner);
+            if (it == mine->second.end()) continue;
+            StageChange& s = it->second;
+            s.catches -= gone.catches;
+            if (s.catches <= 0) {
+                mine->second.erase(it);
+                continue;
+            }
+            // Unless the last catch is among the newer ones, the failures that remain are the newer ones
+            // alone, and nothing newer ended the folded run.
+            if (!s.caught || s.lastCaughtNo <= olderEnd) {
+                s.trailingFailures -= gone.trailingFailures;
+                s.caught = false;
+            }
+        }
+        if (mine->second.empty()) stages_.erase(mine);
+    }
+    for (const auto& [week, owners] : older.weeks_) {
+        auto mine = weeks_.find(week);
+        if (mine == weeks_.end()) continue;
+        for (const auto& [owner, gone] : owners) {
+            auto it = mine->second.find(owner);
+            if (it == mine->second.end()) continue;
+            it->second.points -= gone.points;
+            it->second.shipments -= gone.shipments;
+            it->second.catches -= gone.catches;
+            if (it->second.catches <= 0) mine->second.erase(it);
+        }
+        if (mine->second.empty()) weeks_.erase(mine);
+    }
+}
+
 const CatchTail::StageChange* CatchTail::stage(int area, int stage, int owner) const {
-    auto it = stages_.find(StageKey{area, stage, owner});
+    const StageOwners* owners = stageOwners(area, stage);
+    if (!owners) return nullptr;
+    auto it = owners->find(owner);
+    return it == owners->end() ? nullptr : &it->second;
+}
+
+const CatchTail::StageOwners* CatchTail::stageOwners(int area, int stage) const {
+    auto it = stages_.find(StageId{area, stage});
     return it == stages_.end() ? nullptr : &it->second;
 }
 
-std::map<int, CatchTail::StageChange> CatchTail::stageOwners(int area, int stage) const {
-    std::map<int, StageChange> owners;
-    for (auto it = stages_.lower_bound(StageKey{area, stage, INT_MIN});
-         it != stages_.end() && it->first.area == area && it->first.stage == stage; ++it)
-        owners.emplace(it->first.owner, it->second);
-    return owners;
-}
-
-std::map<int, CatchTail::WeekChange> CatchTail::weekOwners(long week) const {
-    std::map<int, WeekChange> owners;
-    for (auto it = weeks_.lower_bound(WeekKey{week, INT_MIN}); it != weeks_.end() && it->first.week == week;
-         ++it)
-        owners.emplace(it->first.owner, it->second);
-    return owners;
+const CatchTail::WeekOwners* CatchTail::weekOwners(long week) const {
+    auto it = weeks_.find(week);
+    return it == weeks_.end() ? nullptr : &it->second;
 }
 
 void CatchTail::clear() {

@@ -39,7 +39,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 SqliteStatement& SqliteConnection::statement(const char* sql) {
-    auto it = statements_.find(sql);
+    auto it = statements_.find(std::string_view(sql));
     if (it == statements_.end())
         it = statements_.emplace(sql, std::make_unique<SqliteStatement>(db_, sql)).first;
     return it->second->reset();

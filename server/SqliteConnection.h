@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "server/SqliteStatement.h"
 
@@ -23,9 +25,11 @@ public:
     // Prepared once per connection; the statement comes back reset and unbound.
     SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
+    int64_t lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 
 private:
     explicit SqliteConnection(sqlite3* db) : db_(db) {}
     sqlite3* db_;
-    std::map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+    // Found by the text itself, without making a string of it on every use.
+    std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> statements_;
 };

@@ -40,6 +40,11 @@ const std::vector<Migration> kMigrations = {
      "INSERT INTO catch_fold SELECT COALESCE(MAX(record_no), 0) FROM records"},
 };
 
+// A slice folds in about a tenth of a second; an upload that comes meanwhile waits for it.
+constexpr long kFoldSlice = 16384;
+// No upload for this long, and the writer folds a slice.
+constexpr std::chrono::milliseconds kQuietMoment{2};
+
 // Frequent small checkpoints keep the log short, so its file is rewritten in place instead of growing.
 constexpr std::chrono::milliseconds kCheckpointInterval{100};
 
@@ -300,23 +305,32 @@ bool SqliteStorage::recordCatchLater(int ownerNo, const CatchRecord& r, long wee
 
 void SqliteStorage::catchWriterLoop() {
     std::vector<PendingCatch> batch;
+    FoldDue due = FoldDue::No;
     std::unique_lock<std::mutex> lock(queueMutex_);
+    auto ready = [&] { return stopWriting_ || !queue_.empty(); };
     for (;;) {
-        queueFilled_.wait(lock, [&] { return stopWriting_ || !queue_.empty(); });
+        // Waiting catches are folded, a slice at a time, once no upload came for a moment: a burst of
+        // uploads only appends to the log.
+        if (due == FoldDue::WhenQuiet && !queueFilled_.wait_for(lock, kQuietMoment, ready)) {
+            lock.unlock();
+            due = foldSlice();
+            lock.lock();
+            continue;
+        }
+        queueFilled_.wait(lock, ready);
         // Uploads still queued at shutdown are written before the thread ends.
         if (queue_.empty()) return;
         batch.swap(queue_);
         lock.unlock();
-        bool foldDue = commitCatches(batch);
+        due = commitCatches(batch);
         {
             std::lock_guard<std::mutex> answersLock(answersMutex_);
             if (answers_.empty()) answersReady_.notify_one();
             std::move(batch.begin(), batch.end(), std::back_inserter(answers_));
         }
         batch.clear();
-        // In a transaction of its own, after the answers: the uploads do not wait for it. One that fails
-        // is tried again after the next batch.
-        if (foldDue) foldNow();
+        // In a transaction of its own, after the answers: the uploads do not wait for it.
+        if (due == FoldDue::Now) due = foldSlice();
         lock.lock();
     }
 }
@@ -336,16 +350,16 @@ void SqliteStorage::catchAnswerLoop() {
     }
 }
 
-bool SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
+SqliteStorage::FoldDue SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
     std::lock_guard<std::mutex> lock(writerMutex_);
     auto sums = fold_.lock();
     auto failAll = [&] {
         for (PendingCatch& p : batch) p.failCount.reset();
         fold_.forget();
-        return false;
+        return FoldDue::No;
     };
     Transaction tx(*writer_);
-    if (!tx.began()) return false;
+    if (!tx.began()) return FoldDue::No;
     if (!fold_.sync(*writer_)) return failAll();
     for (PendingCatch& p : batch) {
         // Any row the service lets through fits the table, so a failure is the database's (full, broken):
@@ -355,7 +369,21 @@ bool SqliteStorage::commitCatches(std::vector<PendingCatch>& batch) {
         if (!p.failCount) return failAll();
     }
     if (!tx.commit()) return failAll();
-    return fold_.due();
+    return fold_.overdue() ? FoldDue::Now : FoldDue::WhenQuiet;
+}
+
+SqliteStorage::FoldDue SqliteStorage::foldSlice() {
+    std::lock_guard<std::mutex> lock(writerMutex_);
+    auto sums = fold_.lock();
+    Transaction tx(*writer_);
+    if (tx.began() && fold_.sync(*writer_) && fold_.fold(*writer_, kFoldSlice) && tx.commit()) {
+        fold_.folded();
+        if (!fold_.waiting()) return FoldDue::No;
+        return fold_.overdue() ? FoldDue::Now : FoldDue::WhenQuiet;
+    }
+    // Tried again after the next batch.
+    fold_.forget();
+    return FoldDue::No;
 }
 
 bool SqliteStorage::foldNow() {
@@ -402,8 +430,14 @@ std::optional<Storage::WeeklyPlaces> SqliteStorage::takeWeeklyPlaces(int ownerNo
     auto sums = fold_.lock();
     Transaction tx(*writer_);
     if (!tx.began()) return std::nullopt;
-    // The places count every catch of the week, folded or not.
-    if (!fold_.sync(*writer_) || !fold_.fold(*writer_)) {
+    // The places count every catch of the week, folded or not. Once the week is over its catches are
+    // folded by the first owner who asks.
+    if (!fold_.sync(*writer_)) {
+        fold_.forget();
+        return std::nullopt;
+    }
+    const bool folding = fold_.holdsWeek(week);
+    if (folding && !fold_.fold(*writer_)) {
         fold_.forget();
         return std::nullopt;
     }
@@ -447,6 +481,6 @@ std::optional<Storage::WeeklyPlaces> SqliteStorage::takeWeeklyPlaces(int ownerNo
         fold_.forget();
         return std::nullopt;
     }
-    fold_.folded();
+    if (folding) fold_.folded();
     return places;
 }

@@ -52,7 +52,7 @@ private:
     // cache. Uploads that arrive while a commit runs are written together by the next commit, so one
     // write of the log serves many requests. Each is told its own outcome after the commit, on the
     // writer thread, so no thread waits for it. Uploads only append to the log; fold_ brings the stage
-    // bests and weekly totals up to it in bulk.
+    // bests and weekly totals up to it in bulk, in quiet moments.
     struct PendingCatch {
         int ownerNo;
         CatchRecord record;
@@ -62,8 +62,10 @@ private:
         std::optional<int> failCount;
     };
     void catchWriterLoop();
-    // True when the logged catches are due to be folded.
-    bool commitCatches(std::vector<PendingCatch>& batch);
+    // When waiting catches are to be folded: not at all, at the next quiet moment, or now.
+    enum class FoldDue { No, WhenQuiet, Now };
+    FoldDue commitCatches(std::vector<PendingCatch>& batch);
+    FoldDue foldSlice();
     std::mutex queueMutex_;
     std::condition_variable queueFilled_;
     std::vector<PendingCatch> queue_;

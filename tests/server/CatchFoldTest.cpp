@@ -2,7 +2,12 @@
 // must not tell folded catches from unfolded ones, across a clean stop and across a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
 
 #include "ServerProcess.h"
 #include "TestDatabase.h"
@@ -23,17 +28,54 @@ TEST(CatchTail, FailureRunAfterTheTailOnTopOfTheFoldedRun) {
     };
     for (const Case& c : cases) {
         CatchTail tail;
-        for (int64_t shipment : c.shipments) tail.add({7, 1, 2, 2900, 10 * shipment, shipment, 5, shipment});
+        int64_t recordNo = 0;
+        for (int64_t shipment : c.shipments)
+            tail.add({7, 1, 2, 2900, 10 * shipment, shipment, 5, shipment}, ++recordNo);
         EXPECT_EQ(CatchTail::failuresAfter(c.folded, *tail.stage(1, 2, 7)), c.expected) << c.name;
     }
     CatchTail tail;
-    tail.add({7, 1, 2, 2900, 30, 3, 30, 3});
-    tail.add({7, 1, 2, 2900, 10, 1, 10, 1});
-    tail.add({8, 1, 2, 2901, 5, 1, 50, 1});
+    tail.add({7, 1, 2, 2900, 30, 3, 30, 3}, 1);
+    tail.add({7, 1, 2, 2900, 10, 1, 10, 1}, 2);
+    tail.add({8, 1, 2, 2901, 5, 1, 50, 1}, 3);
     EXPECT_EQ(tail.stage(1, 2, 7)->bestPoint, 30) << "bests never go down";
-    EXPECT_EQ(tail.stageOwners(1, 2).size(), 2u);
-    EXPECT_EQ(tail.weekOwners(2900).at(7).points, 40);
-    EXPECT_EQ(tail.weekOwners(2901).count(7), 0u);
+    EXPECT_EQ(tail.stageOwners(1, 2)->size(), 2u);
+    EXPECT_EQ(tail.weekOwners(2900)->at(7).points, 40);
+    EXPECT_EQ(tail.weekOwners(2901)->count(7), 0u);
+}
+
+// Folding the oldest part of the sums and taking it out must leave what the newer part alone sums to:
+// every run of up to five catches and failures, cut at every point, on top of a stored run.
+TEST(CatchTail, TakingOutAFoldedPartLeavesTheNewerCatchesAlone) {
+    constexpr int kStored = 4;
+    for (int length = 1; length <= 5; ++length) {
+        for (int pattern = 0; pattern < (1 << length); ++pattern) {
+            for (int cut = 1; cut <= length; ++cut) {
+                CatchTail whole, older, newer;
+                for (int i = 0; i < length; ++i) {
+                    const int64_t shipment = (pattern >> i) & 1;
+                    const CatchTail::Catch c{7, 1, 2, 2900, 10 + i, shipment, 10 + i, shipment};
+                    whole.add(c, i + 1);
+                    (i < cut ? older : newer).add(c, i + 1);
+                }
+                const std::string name = "pattern " + std::to_string(pattern) + " of " +
+                                         std::to_string(length) + ", cut at " + std::to_string(cut);
+                const int folded = CatchTail::failuresAfter(kStored, *older.stage(1, 2, 7));
+                whole.remove(older, cut);
+                ASSERT_EQ(whole.catches(), length - cut) << name;
+                if (cut == length) {
+                    EXPECT_EQ(whole.stage(1, 2, 7), nullptr) << name << ": nothing left";
+                    EXPECT_EQ(whole.weekOwners(2900), nullptr) << name;
+                    continue;
+                }
+                EXPECT_EQ(CatchTail::failuresAfter(folded, *whole.stage(1, 2, 7)),
+                          CatchTail::failuresAfter(folded, *newer.stage(1, 2, 7)))
+                    << name;
+                EXPECT_EQ(whole.weekOwners(2900)->at(7).points, newer.weekOwners(2900)->at(7).points) << name;
+                EXPECT_EQ(whole.weekOwners(2900)->at(7).shipments, newer.weekOwners(2900)->at(7).shipments)
+                    << name;
+            }
+        }
+    }
 }
 
 // The same answers from the catches in memory and, after the store is closed and opened again, from
@@ -114,4 +156,103 @@ TEST(CatchFold, CrashBeforeTheFoldLosesNoAcknowledgedUpload) {
         second.post("/stage_ranking.php", "&type=1&area_no=1&stage_no=1&ownerNo=" + std::to_string(ownerNo) +
                                               "&key=" + ServerProcess::keyFor(1)),
         "1,7," + std::to_string(ownerNo) + ",a");
+}
+
+// Rankings and failure runs read while part of the catches is folded and part is not, with folded tops
+// full and owners entering them from the sums, against the same answers worked out from every catch.
+TEST(CatchFold, AnswersMatchEveryCatchWhileFoldsComeInSlices) {
+    if (TestDatabase::onPostgres()) GTEST_SKIP() << "PostgreSQL stores each upload whole";
+    constexpr int kLimit = 3;
+    constexpr long kWeeks[] = {2900, 2901};
+    TempDir dir;
+    const std::string db = TestDatabase::create(dir.path());
+    auto store = TestDatabase::open(db);
+    ASSERT_TRUE(store);
+    std::vector<int> owners;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        owners.push_back(*store->createOwner(name, name, name, 0));
+
+    struct Key {
+        int owner, stage;
+        auto operator<=>(const Key&) const = default;
+    };
+    std::map<Key, int64_t> bests;
+    std::map<Key, int> runs;
+    std::map<std::pair<long, int>, std::pair<int64_t, int64_t>> totals;
+    std::mt19937 random(7);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    int drawn = 0;
+    auto play = [&](int catches) {
+        for (int i = 0; i < catches; ++i, ++drawn) {
+            const int owner = owners[static_cast<size_t>(pick(0, 5))];
+            const int stage = pick(1, 2);
+            const long week = kWeeks[pick(0, 1)];
+            const int64_t shipment = pick(0, 3);
+            // Later catches tend to score more, so owners keep entering the tops.
+            const int64_t point = shipment * (drawn / 500 + pick(1, 40));
+            auto run = store->recordCatch(owner, {1, stage, point, shipment, point, shipment, 2}, week, 0);
+            ASSERT_TRUE(run);
+            Key key{owner, stage};
+            bests[key] = std::max(bests.count(key) ? bests[key] : 0, point);
+            runs[key] = shipment == 0 ? runs[key] + 1 : 0;
+            ASSERT_EQ(*run, runs[key]) << "catch " << drawn;
+            auto& total = totals[{week, owner}];
+            total.first += point;
+            total.second += shipment;
+        }
+    };
+    auto top = [&](std::vector<std::pair<int64_t, int>> scores) {
+        std::sort(scores.begin(), scores.end(), [](const auto& x, const auto& y) {
+            return x.first != y.first ? x.first > y.first : x.second < y.second;
+        });
+        std::string text;
+        for (size_t i = 0; i < scores.size() && i < kLimit; ++i)
+            text += std::to_string(scores[i].first) + ":" + std::to_string(scores[i].second) + " ";
+        return text;
+    };
+    auto said = [](const std::vector<Storage::RankRow>& rows) {
+        std::string text;
+        for (const auto& r : rows) text += std::to_string(r.score) + ":" + std::to_string(r.ownerNo) + " ";
+        return text;
+    };
+    auto check = [&](const std::string& when) {
+        for (int stage : {1, 2}) {
+            std::vector<std::pair<int64_t, int>> scores;
+            for (const auto& [key, best] : bests)
+                if (key.stage == stage) scores.push_back({best, key.owner});
+            EXPECT_EQ(said(store->stageRanking(1, stage, kLimit)), top(scores))
+                << when << ", stage " << stage;
+        }
+        for (long week : kWeeks) {
+            for (bool points : {true, false}) {
+                std::vector<std::pair<int64_t, int>> scores;
+                for (const auto& [key, total] : totals)
+                    if (key.first == week)
+                        scores.push_back({points ? total.first : total.second, key.second});
+                auto list = points ? Storage::WeeklyList::Points : Storage::WeeklyList::Shipment;
+                EXPECT_EQ(said(store->weeklyRanking(week, list, kLimit)), top(scores))
+                    << when << ", week " << week << (points ? " points" : " shipments");
+            }
+        }
+    };
+
+    play(40);
+    check("nothing folded");
+    store.reset();
+    store = TestDatabase::open(db);
+    ASSERT_TRUE(store);
+    check("everything folded");
+    // More than a slice: the quiet moment after it folds the oldest part first.
+    play(20000);
+    check("a long tail");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    check("after slices folded");
+    play(300);
+    check("a short tail on full tops");
+    store.reset();
+    store = TestDatabase::open(db);
+    ASSERT_TRUE(store);
+    check("reopened");
+    play(100);
+    check("after the reopening");
 }
