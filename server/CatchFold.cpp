@@ -14,8 +14,9 @@ bool ahead(const Storage::RankRow& a, const Storage::RankRow& b) {
 }
 
 std::vector<Storage::RankRow> ranked(std::vector<Storage::RankRow> rows, int limit) {
-    std::sort(rows.begin(), rows.end(), ahead);
-    if (rows.size() > static_cast<size_t>(limit)) rows.resize(static_cast<size_t>(limit));
+    const auto kept = std::min(rows.size(), static_cast<size_t>(limit));
+    std::partial_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end(), ahead);
+    rows.resize(kept);
     return rows;
 }
 
@@ -51,9 +52,14 @@ bool CatchFold::sync(SqliteConnection& c) {
     if (!markRead.step()) return false;
     int64_t mark = markRead.integer(0);
     markRead.reset();
+    if (pending_ && mark == pending_->end) {
+        takeOut(*pending_);
+        pending_.reset();
+    }
     // Another store folded (or this one forgot): sum again from its mark.
     if (mark != mark_) {
         tail_.clear();
+        pending_.reset();
         mark_ = mark;
         seen_ = mark;
     }
@@ -92,10 +98,15 @@ bool CatchFold::overdue() const {
     return tail_.catches() >= kFoldBacklog;
 }
 
-bool CatchFold::fold(SqliteConnection& writer, long catches) {
-    folding_.clear();
-    foldingEnd_ = mark_;
-    if (!readLog(writer, mark_, catches, folding_, foldingEnd_)) return false;
+CatchFold::Slice CatchFold::nextSlice() const {
+    Slice slice;
+    slice.after = mark_;
+    slice.end = mark_;
+    return slice;
+}
+
+bool CatchFold::write(SqliteConnection& writer, Slice& slice, long catches) {
+    if (!readLog(writer, slice.after, catches, slice.sums, slice.end)) return false;
     auto& best = writer.statement(
         "INSERT INTO stage_bests (owner_no, area_no, stage_no, best_point, best_shipment, fail_count)"
         " VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (owner_no, area_no, stage_no) DO UPDATE SET"
@@ -103,8 +114,8 @@ bool CatchFold::fold(SqliteConnection& writer, long catches) {
         " best_shipment = MAX(stage_bests.best_shipment, excluded.best_shipment),"
         " fail_count = CASE WHEN ? THEN excluded.fail_count ELSE stage_bests.fail_count + "
         "excluded.fail_count END");
-    for (const auto& [id, owners] : folding_.stages()) {
-        for (const auto& [owner, change] : owners) {
+    for (const auto& [id, stage] : slice.sums.stages()) {
+        for (const auto& [owner, change] : stage.owners) {
             best.bind(1, int64_t{owner}).bind(2, int64_t{id.area}).bind(3, int64_t{id.stage});
             best.bind(4, change.bestPoint).bind(5, change.bestShipment);
             best.bind(6, int64_t{change.trailingFailures}).bind(7, int64_t{change.caught ? 1 : 0});
@@ -116,7 +127,7 @@ bool CatchFold::fold(SqliteConnection& writer, long catches) {
         " ON CONFLICT (week, owner_no) DO UPDATE SET sum_point = weekly_totals.sum_point + "
         "excluded.sum_point,"
         " sum_shipment = weekly_totals.sum_shipment + excluded.sum_shipment");
-    for (const auto& [week, owners] : folding_.weeks()) {
+    for (const auto& [week, owners] : slice.sums.weeks()) {
         for (const auto& [owner, change] : owners) {
             totals.bind(1, int64_t{week}).bind(2, int64_t{owner}).bind(3, change.points);
             totals.bind(4, change.shipments);
@@ -124,22 +135,41 @@ bool CatchFold::fold(SqliteConnection& writer, long catches) {
         }
     }
     auto& mark = writer.statement("UPDATE catch_fold SET folded_record_no = ?");
-    mark.bind(1, foldingEnd_);
+    mark.bind(1, slice.end);
     return mark.run();
 }
 
-void CatchFold::folded() {
-    if (foldingEnd_ >= seen_)
+void CatchFold::committing(Slice slice) {
+    pending_ = std::move(slice);
+}
+
+void CatchFold::takeOut(const Slice& slice) {
+    if (slice.end >= seen_)
         tail_.clear();
     else
-        tail_.remove(folding_, foldingEnd_);
-    mark_ = foldingEnd_;
-    folding_.clear();
+        tail_.remove(slice.sums, slice.end);
+    mark_ = slice.end;
+}
+
+void CatchFold::folded() {
+    if (pending_) takeOut(*pending_);
+    pending_.reset();
+}
+
+void CatchFold::notFolded() {
+    pending_.reset();
+}
+
+bool CatchFold::foldAll(SqliteConnection& writer) {
+    Slice slice = nextSlice();
+    if (!write(writer, slice, -1)) return false;
+    committing(std::move(slice));
+    return true;
 }
 
 void CatchFold::forget() {
     tail_.clear();
-    folding_.clear();
+    pending_.reset();
     mark_ = -1;
 }
 
@@ -164,7 +194,8 @@ bool CatchFold::nicknames(SqliteConnection& reader, std::vector<Storage::RankRow
 // Sums only raise bests, so the ranking is the folded top with the owners the sums name put in. An
 // owner off a full folded top has a folded best behind its last row, so it enters only with a best
 // from the sums, which is then its best; off a short top it has no folded best at all. Either way
-// its score is known without reading its row; only the nicknames of those that enter are read.
+// its score is known without reading its row, and only the stage's best few in the sums can enter;
+// only the nicknames of those that enter are read.
 std::vector<Storage::RankRow> CatchFold::stageRanking(SqliteConnection& reader, int area, int stage,
                                                       int limit) {
     auto& top = reader.statement(
@@ -180,12 +211,17 @@ std::vector<Storage::RankRow> CatchFold::stageRanking(SqliteConnection& reader, 
     std::unordered_set<int> listed;
     for (auto& row : rows) {
         listed.insert(row.ownerNo);
-        auto it = changed->find(row.ownerNo);
-        if (it != changed->end()) row.score = std::max(row.score, it->second.bestPoint);
+        auto it = changed->owners.find(row.ownerNo);
+        if (it != changed->owners.end()) row.score = std::max(row.score, it->second.bestPoint);
     }
-    for (const auto& [owner, change] : *changed) {
-        Storage::RankRow entering{change.bestPoint, owner, ""};
-        if (!listed.count(owner) && (!full || ahead(entering, last))) rows.push_back(std::move(entering));
+    auto offer = [&](int64_t best, int owner) {
+        Storage::RankRow row{best, owner, ""};
+        if (!listed.count(owner) && (!full || ahead(row, last))) rows.push_back(std::move(row));
+    };
+    if (static_cast<size_t>(limit) <= CatchTail::TopBests::kKept) {
+        for (const auto& [best, owner] : changed->top.order()) offer(best, owner);
+    } else {
+        for (const auto& [owner, change] : changed->owners) offer(change.bestPoint, owner);
     }
     rows = ranked(std::move(rows), limit);
     if (!nicknames(reader, rows)) return {};
@@ -217,16 +253,18 @@ std::vector<Storage::RankRow> CatchFold::weeklyRanking(SqliteConnection& reader,
         auto it = changed->find(row.ownerNo);
         if (it != changed->end()) row.score += delta(it->second);
     }
-    std::vector<Storage::RankRow> others;
-    for (const auto& [owner, change] : *changed)
-        if (!listed.count(owner)) others.push_back({delta(change), owner, ""});
     if (!full) {
-        rows.insert(rows.end(), others.begin(), others.end());
+        for (const auto& [owner, change] : *changed)
+            if (!listed.count(owner)) rows.push_back({delta(change), owner, ""});
         rows = ranked(std::move(rows), limit);
         if (!nicknames(reader, rows)) return {};
         return rows;
     }
     rows = ranked(std::move(rows), limit);
+    std::vector<Storage::RankRow> others;
+    for (const auto& [owner, change] : *changed)
+        if (!listed.count(owner) && lastScore + delta(change) >= rows.back().score)
+            others.push_back({delta(change), owner, ""});
     std::sort(others.begin(), others.end(), ahead);
     auto& one = reader.statement(
         points ? "SELECT COALESCE(w.sum_point, 0) + ?, o.owner_no, o.nickname FROM owners o LEFT JOIN "

@@ -31,10 +31,25 @@ public:
     bool waiting() const { return tail_.catches() > 0; }
     bool overdue() const;
     bool holdsWeek(long week) const { return tail_.weekOwners(week) != nullptr; }
-    // Writes the sums of the oldest `catches` waiting (all of them by default) into the tables and moves
-    // the mark; folded() after the commit, forget() after a rollback.
-    bool fold(SqliteConnection& writer, long catches = -1);
+
+    // A fold runs in the writer's transaction without the lock, so readers go on meanwhile: nextSlice()
+    // (locked, after sync) says where it starts, write() (unlocked) sums the oldest `catches` waiting
+    // (all when negative) from the log, writes them into the tables and moves the mark, committing()
+    // (locked) hands the slice over before the commit, and folded() or notFolded() (locked) after it.
+    // A reader that sees the moved mark before folded() takes the slice out of the sums itself.
+    struct Slice {
+        CatchTail sums;
+        int64_t after = 0;
+        int64_t end = 0;
+    };
+    Slice nextSlice() const;
+    static bool write(SqliteConnection& writer, Slice& slice, long catches);
+    void committing(Slice slice);
     void folded();
+    void notFolded();
+    // All of it, with the lock held throughout; then commit and folded() or notFolded().
+    bool foldAll(SqliteConnection& writer);
+    // After a failed transaction: everything is summed again from the log.
     void forget();
 
     std::vector<Storage::RankRow> stageRanking(SqliteConnection& reader, int area, int stage, int limit);
@@ -47,10 +62,11 @@ private:
     static bool readLog(SqliteConnection& c, int64_t after, long most, CatchTail& into, int64_t& last);
     bool nicknames(SqliteConnection& reader, std::vector<Storage::RankRow>& rows);
 
+    void takeOut(const Slice& slice);
+
     std::mutex mutex_;
     CatchTail tail_;
     int64_t mark_ = -1;  // the mark the sums start after; -1 until read
     int64_t seen_ = 0;   // the last log row in the sums
-    CatchTail folding_;  // what fold() wrote, taken out of the sums by folded()
-    int64_t foldingEnd_ = 0;
+    std::optional<Slice> pending_;
 };

@@ -1,13 +1,35 @@
 #include "server/CatchTail.h"
 
 #include <algorithm>
+#include <iterator>
+
+void CatchTail::TopBests::offer(int owner, int64_t best) {
+    auto member = members_.find(owner);
+    if (member != members_.end()) {
+        if (best <= member->second) return;
+        order_.erase({member->second, owner});
+        order_.insert({best, owner});
+        member->second = best;
+        return;
+    }
+    if (order_.size() >= kKept) {
+        auto worst = std::prev(order_.end());
+        if (!Ahead()({best, owner}, *worst)) return;
+        members_.erase(worst->owner);
+        order_.erase(worst);
+    }
+    order_.insert({best, owner});
+    members_.emplace(owner, best);
+}
 
 const CatchTail::StageChange& CatchTail::add(const Catch& c, int64_t recordNo) {
     ++catches_;
-    auto [at, fresh] = stages_[StageId{c.area, c.stage}].try_emplace(c.owner);
+    StageOwners& stage = stages_[StageId{c.area, c.stage}];
+    auto [at, fresh] = stage.owners.try_emplace(c.owner);
     StageChange& s = at->second;
     s.bestPoint = fresh ? c.pointRecord : std::max(s.bestPoint, c.pointRecord);
     s.bestShipment = fresh ? c.shipmentRecord : std::max(s.bestShipment, c.shipmentRecord);
+    stage.top.offer(c.owner, s.bestPoint);
     ++s.catches;
     if (c.shipment == 0) {
         ++s.trailingFailures;
@@ -25,36 +47,37 @@ const CatchTail::StageChange& CatchTail::add(const Catch& c, int64_t recordNo) {
 
 void CatchTail::remove(const CatchTail& older, int64_t olderEnd) {
     catches_ -= older.catches_;
-    for (const auto& [id, owners] : older.stages_) {
+    for (const auto& [id, gone] : older.stages_) {
         auto mine = stages_.find(id);
         if (mine == stages_.end()) continue;
-        for (const auto& [owner, gone] : owners) {
-            auto it = mine->second.find(owner);
-            if (it == mine->second.end()) continue;
+        auto& owners = mine->second.owners;
+        for (const auto& [owner, change] : gone.owners) {
+            auto it = owners.find(owner);
+            if (it == owners.end()) continue;
             StageChange& s = it->second;
-            s.catches -= gone.catches;
+            s.catches -= change.catches;
             if (s.catches <= 0) {
-                mine->second.erase(it);
+                owners.erase(it);
                 continue;
             }
             // Unless the last catch is among the newer ones, the failures that remain are the newer ones
             // alone, and nothing newer ended the folded run.
             if (!s.caught || s.lastCaughtNo <= olderEnd) {
-                s.trailingFailures -= gone.trailingFailures;
+                s.trailingFailures -= change.trailingFailures;
                 s.caught = false;
             }
         }
-        if (mine->second.empty()) stages_.erase(mine);
+        if (owners.empty()) stages_.erase(mine);
     }
-    for (const auto& [week, owners] : older.weeks_) {
+    for (const auto& [week, gone] : older.weeks_) {
         auto mine = weeks_.find(week);
         if (mine == weeks_.end()) continue;
-        for (const auto& [owner, gone] : owners) {
+        for (const auto& [owner, change] : gone) {
             auto it = mine->second.find(owner);
             if (it == mine->second.end()) continue;
-            it->second.points -= gone.points;
-            it->second.shipments -= gone.shipments;
-            it->second.catches -= gone.catches;
+            it->second.points -= change.points;
+            it->second.shipments -= change.shipments;
+            it->second.catches -= change.catches;
             if (it->second.catches <= 0) mine->second.erase(it);
         }
         if (mine->second.empty()) weeks_.erase(mine);
@@ -64,8 +87,8 @@ void CatchTail::remove(const CatchTail& older, int64_t olderEnd) {
 const CatchTail::StageChange* CatchTail::stage(int area, int stage, int owner) const {
     const StageOwners* owners = stageOwners(area, stage);
     if (!owners) return nullptr;
-    auto it = owners->find(owner);
-    return it == owners->end() ? nullptr : &it->second;
+    auto it = owners->owners.find(owner);
+    return it == owners->owners.end() ? nullptr : &it->second;
 }
 
 const CatchTail::StageOwners* CatchTail::stageOwners(int area, int stage) const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <unordered_map>
 
 // The catches logged after the last fold, summed per stage best and per weekly total: what folding
@@ -33,7 +34,34 @@ public:
         int64_t pointRecord;
         int64_t shipmentRecord;
     };
-    using StageOwners = std::unordered_map<int, StageChange>;
+    // Owners in ranking order: the higher score first, the lower owner number on a tie.
+    struct Ranked {
+        int64_t score;
+        int owner;
+    };
+    struct Ahead {
+        bool operator()(const Ranked& a, const Ranked& b) const {
+            return a.score != b.score ? a.score > b.score : a.owner < b.owner;
+        }
+    };
+    using Order = std::set<Ranked, Ahead>;
+    // A stage's best few owners in the sums, so a ranking reads only the owners that can enter it.
+    // Owners an older fold took out may stay: their folded best is at least as high, so they neither
+    // change a ranking nor hide an owner that would enter it.
+    class TopBests {
+    public:
+        static constexpr size_t kKept = 1000;  // the longest ranking there is
+        void offer(int owner, int64_t best);
+        const Order& order() const { return order_; }
+
+    private:
+        Order order_;
+        std::unordered_map<int, int64_t> members_;
+    };
+    struct StageOwners {
+        std::unordered_map<int, StageChange> owners;
+        TopBests top;
+    };
     using WeekOwners = std::unordered_map<int, WeekChange>;
     struct StageId {
         int area;

@@ -374,23 +374,40 @@ SqliteStorage::FoldDue SqliteStorage::commitCatches(std::vector<PendingCatch>& b
 
 SqliteStorage::FoldDue SqliteStorage::foldSlice() {
     std::lock_guard<std::mutex> lock(writerMutex_);
-    auto sums = fold_.lock();
     Transaction tx(*writer_);
-    if (tx.began() && fold_.sync(*writer_) && fold_.fold(*writer_, kFoldSlice) && tx.commit()) {
-        fold_.folded();
-        if (!fold_.waiting()) return FoldDue::No;
-        return fold_.overdue() ? FoldDue::Now : FoldDue::WhenQuiet;
+    if (!tx.began()) return FoldDue::No;
+    CatchFold::Slice slice;
+    {
+        auto sums = fold_.lock();
+        if (!fold_.sync(*writer_)) {
+            fold_.forget();
+            return FoldDue::No;
+        }
+        slice = fold_.nextSlice();
     }
-    // Tried again after the next batch.
-    fold_.forget();
-    return FoldDue::No;
+    // Without the lock: rankings are read from the tables as they were, and the sums, meanwhile.
+    // One that fails is tried again after the next batch.
+    if (!CatchFold::write(*writer_, slice, kFoldSlice)) return FoldDue::No;
+    {
+        auto sums = fold_.lock();
+        fold_.committing(std::move(slice));
+    }
+    const bool committed = tx.commit();
+    auto sums = fold_.lock();
+    if (!committed) {
+        fold_.notFolded();
+        return FoldDue::No;
+    }
+    fold_.folded();
+    if (!fold_.waiting()) return FoldDue::No;
+    return fold_.overdue() ? FoldDue::Now : FoldDue::WhenQuiet;
 }
 
 bool SqliteStorage::foldNow() {
     std::lock_guard<std::mutex> lock(writerMutex_);
     auto sums = fold_.lock();
     Transaction tx(*writer_);
-    bool done = tx.began() && fold_.sync(*writer_) && fold_.fold(*writer_) && tx.commit();
+    bool done = tx.began() && fold_.sync(*writer_) && fold_.foldAll(*writer_) && tx.commit();
     if (done)
         fold_.folded();
     else
@@ -425,22 +442,28 @@ std::vector<Storage::RankRow> SqliteStorage::readRanking(
 
 std::optional<Storage::WeeklyPlaces> SqliteStorage::takeWeeklyPlaces(int ownerNo, long week,
                                                                      std::time_t now) {
-    const int64_t owner = ownerNo;
     std::lock_guard<std::mutex> lock(writerMutex_);
     auto sums = fold_.lock();
     Transaction tx(*writer_);
     if (!tx.began()) return std::nullopt;
     // The places count every catch of the week, folded or not. Once the week is over its catches are
     // folded by the first owner who asks.
-    if (!fold_.sync(*writer_)) {
+    if (!fold_.sync(*writer_) || (fold_.holdsWeek(week) && !fold_.foldAll(*writer_))) {
         fold_.forget();
         return std::nullopt;
     }
-    const bool folding = fold_.holdsWeek(week);
-    if (folding && !fold_.fold(*writer_)) {
-        fold_.forget();
-        return std::nullopt;
+    auto places = storePlaces(ownerNo, week, now);
+    if (places && tx.commit()) {
+        fold_.folded();
+        return places;
     }
+    // Rolled back: the mark did not move.
+    fold_.notFolded();
+    return std::nullopt;
+}
+
+std::optional<Storage::WeeklyPlaces> SqliteStorage::storePlaces(int ownerNo, long week, std::time_t now) {
+    const int64_t owner = ownerNo;
     auto& taken = writer_->statement("SELECT delivered FROM weekly_results WHERE week = ? AND owner_no = ?");
     taken.bind(1, int64_t{week}).bind(2, owner);
     bool already = taken.step();
@@ -477,10 +500,6 @@ std::optional<Storage::WeeklyPlaces> SqliteStorage::takeWeeklyPlaces(int ownerNo
     if (!store.run()) return std::nullopt;
     auto& seen = writer_->statement("UPDATE owners SET last_seen = ? WHERE owner_no = ?");
     seen.bind(1, int64_t{now}).bind(2, owner);
-    if (!seen.run() || !tx.commit()) {
-        fold_.forget();
-        return std::nullopt;
-    }
-    if (folding) fold_.folded();
+    if (!seen.run()) return std::nullopt;
     return places;
 }

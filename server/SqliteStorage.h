@@ -47,6 +47,8 @@ private:
     std::vector<RankRow> readRanking(const std::function<std::vector<RankRow>(SqliteConnection&)>& read);
     // Folds every logged catch into the tables now; false when it could not.
     bool foldNow();
+    // Hands out an owner's places of a finished week, in the writer's open transaction.
+    std::optional<WeeklyPlaces> storePlaces(int ownerNo, long week, std::time_t now);
 
     // Uploads go to one writer thread, which keeps the writer connection's pages hot in its own core's
     // cache. Uploads that arrive while a commit runs are written together by the next commit, so one

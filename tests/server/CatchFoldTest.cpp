@@ -38,7 +38,7 @@ TEST(CatchTail, FailureRunAfterTheTailOnTopOfTheFoldedRun) {
     tail.add({7, 1, 2, 2900, 10, 1, 10, 1}, 2);
     tail.add({8, 1, 2, 2901, 5, 1, 50, 1}, 3);
     EXPECT_EQ(tail.stage(1, 2, 7)->bestPoint, 30) << "bests never go down";
-    EXPECT_EQ(tail.stageOwners(1, 2)->size(), 2u);
+    EXPECT_EQ(tail.stageOwners(1, 2)->owners.size(), 2u);
     EXPECT_EQ(tail.weekOwners(2900)->at(7).points, 40);
     EXPECT_EQ(tail.weekOwners(2901)->count(7), 0u);
 }
@@ -76,6 +76,27 @@ TEST(CatchTail, TakingOutAFoldedPartLeavesTheNewerCatchesAlone) {
             }
         }
     }
+}
+
+// A stage's best few are the best of every owner's best, however the offers come.
+TEST(CatchTail, TheBestFewAreTheBestOfEveryOwnersBest) {
+    CatchTail::TopBests top;
+    std::map<int, int64_t> bests;
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const int owner = std::uniform_int_distribution<int>(1, 3000)(random);
+        // Bests rise with time and tie often, so owners enter, leave and tie at the edge.
+        const int64_t best = i / 40 + std::uniform_int_distribution<int>(0, 50)(random);
+        bests[owner] = std::max(bests.count(owner) ? bests[owner] : 0, best);
+        top.offer(owner, best);
+    }
+    std::vector<std::pair<int64_t, int>> expected;
+    for (const auto& [owner, best] : bests) expected.push_back({-best, owner});
+    std::sort(expected.begin(), expected.end());
+    expected.resize(CatchTail::TopBests::kKept);
+    std::vector<std::pair<int64_t, int>> kept;
+    for (const auto& entry : top.order()) kept.push_back({-entry.score, entry.owner});
+    EXPECT_EQ(kept, expected);
 }
 
 // The same answers from the catches in memory and, after the store is closed and opened again, from
