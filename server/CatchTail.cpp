@@ -4,6 +4,8 @@
 #include <iterator>
 
 void CatchTail::TopBests::offer(int owner, int64_t best) {
+    // Offers of one owner only rise, so one behind the last kept is no member's new best either.
+    if (order_.size() >= kKept && !Ahead()({best, owner}, *std::prev(order_.end()))) return;
     auto member = members_.find(owner);
     if (member != members_.end()) {
         if (best <= member->second) return;
@@ -14,7 +16,6 @@ void CatchTail::TopBests::offer(int owner, int64_t best) {
     }
     if (order_.size() >= kKept) {
         auto worst = std::prev(order_.end());
-        if (!Ahead()({best, owner}, *worst)) return;
         members_.erase(worst->owner);
         order_.erase(worst);
     }

@@ -25,6 +25,8 @@ public:
     // Prepared once per connection; the statement comes back reset and unbound.
     SqliteStatement& statement(const char* sql);
     bool exec(const char* sql);
+    // One statement without rows, prepared once: for what runs on every request (BEGIN, COMMIT).
+    bool runPrepared(const char* sql) { return statement(sql).run(); }
     int64_t lastInsertRowid() const { return sqlite3_last_insert_rowid(db_); }
 
 private:

@@ -43,7 +43,7 @@ const std::vector<Migration> kMigrations = {
 // A slice folds in about a tenth of a second; an upload that comes meanwhile waits for it.
 constexpr long kFoldSlice = 16384;
 // No upload for this long, and the writer folds a slice.
-constexpr std::chrono::milliseconds kQuietMoment{2};
+constexpr std::chrono::milliseconds kQuietMoment{20};
 
 // Frequent small checkpoints keep the log short, so its file is rewritten in place instead of growing.
 constexpr std::chrono::milliseconds kCheckpointInterval{100};
@@ -51,16 +51,16 @@ constexpr std::chrono::milliseconds kCheckpointInterval{100};
 // Rolls back unless committed, so every early return leaves nothing behind.
 class Transaction {
 public:
-    explicit Transaction(SqliteConnection& c) : c_(c), open_(c.exec("BEGIN IMMEDIATE")) {}
+    explicit Transaction(SqliteConnection& c) : c_(c), open_(c.runPrepared("BEGIN IMMEDIATE")) {}
     ~Transaction() {
-        if (open_) c_.exec("ROLLBACK");
+        if (open_) c_.runPrepared("ROLLBACK");
     }
     bool began() const { return open_; }
     bool commit() {
         if (!open_) return false;
         open_ = false;
-        if (c_.exec("COMMIT")) return true;
-        c_.exec("ROLLBACK");
+        if (c_.runPrepared("COMMIT")) return true;
+        c_.runPrepared("ROLLBACK");
         return false;
     }
 
@@ -430,13 +430,13 @@ std::vector<Storage::RankRow> SqliteStorage::readRanking(
     SqliteConnection& c = *reader.operator->();
     // One read transaction: the sums are brought up to the very log the tables are read from.
     auto sums = fold_.lock();
-    if (!c.exec("BEGIN")) return {};
+    if (!c.runPrepared("BEGIN")) return {};
     std::vector<RankRow> rows;
     if (fold_.sync(c))
         rows = read(c);
     else
         fold_.forget();
-    c.exec("COMMIT");
+    c.runPrepared("COMMIT");
     return rows;
 }
 

@@ -78,7 +78,7 @@ TEST(CatchTail, TakingOutAFoldedPartLeavesTheNewerCatchesAlone) {
     }
 }
 
-// A stage's best few are the best of every owner's best, however the offers come.
+// A stage's best few are the best of every owner's best, whatever the order of the offers.
 TEST(CatchTail, TheBestFewAreTheBestOfEveryOwnersBest) {
     CatchTail::TopBests top;
     std::map<int, int64_t> bests;
@@ -88,7 +88,7 @@ TEST(CatchTail, TheBestFewAreTheBestOfEveryOwnersBest) {
         // Bests rise with time and tie often, so owners enter, leave and tie at the edge.
         const int64_t best = i / 40 + std::uniform_int_distribution<int>(0, 50)(random);
         bests[owner] = std::max(bests.count(owner) ? bests[owner] : 0, best);
-        top.offer(owner, best);
+        top.offer(owner, bests[owner]);
     }
     std::vector<std::pair<int64_t, int>> expected;
     for (const auto& [owner, best] : bests) expected.push_back({-best, owner});
