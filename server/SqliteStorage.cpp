@@ -45,6 +45,21 @@ constexpr long kFoldSlice = 16384;
 // No upload for this long, and the writer folds a slice.
 constexpr std::chrono::milliseconds kQuietMoment{20};
 
+// While uploads come, the next commit is a tenth of a millisecond away, and waking a sleeping thread
+// costs the writer about as much as the commit itself: the answer thread waits that long awake.
+constexpr std::chrono::microseconds kAnswerSpin{200};
+
+// Lets the other hardware thread of the core run while this one waits awake.
+void relaxBriefly() {
+    for (int i = 0; i < 16; ++i) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
+}
+
 // Frequent small checkpoints keep the log short, so its file is rewritten in place instead of growing.
 constexpr std::chrono::milliseconds kCheckpointInterval{100};
 
@@ -327,6 +342,7 @@ void SqliteStorage::catchWriterLoop() {
             std::lock_guard<std::mutex> answersLock(answersMutex_);
             if (answers_.empty()) answersReady_.notify_one();
             std::move(batch.begin(), batch.end(), std::back_inserter(answers_));
+            answersQueued_.store(true, std::memory_order_release);
         }
         batch.clear();
         // In a transaction of its own, after the answers: the uploads do not wait for it.
@@ -335,11 +351,23 @@ void SqliteStorage::catchWriterLoop() {
     }
 }
 
+void SqliteStorage::awaitAnswers() const {
+    const auto until = std::chrono::steady_clock::now() + kAnswerSpin;
+    while (!answersQueued_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until)
+        relaxBriefly();
+}
+
 void SqliteStorage::catchAnswerLoop() {
     std::vector<PendingCatch> answering;
     std::unique_lock<std::mutex> lock(answersMutex_);
     for (;;) {
+        if (answers_.empty() && !stopAnswering_) {
+            lock.unlock();
+            awaitAnswers();
+            lock.lock();
+        }
         answersReady_.wait(lock, [&] { return stopAnswering_ || !answers_.empty(); });
+        answersQueued_.store(false, std::memory_order_relaxed);
         // Outcomes still waiting at shutdown are given before the thread ends.
         if (answers_.empty()) return;
         answering.swap(answers_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ private:
     std::mutex answersMutex_;
     std::condition_variable answersReady_;
     std::vector<PendingCatch> answers_;
+    std::atomic<bool> answersQueued_{false};
+    void awaitAnswers() const;
     bool stopAnswering_ = false;
     std::thread catchAnswerer_;
 
