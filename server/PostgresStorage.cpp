@@ -72,6 +72,7 @@ const PgConnection::Statements kStatements = {
      "SELECT owner_no FROM owners WHERE uuid = decode($1, 'hex') AND key_hash = $2 ORDER BY owner_no LIMIT "
      "1"},
     {"owner_key", "SELECT key_hash FROM owners WHERE owner_no = $1"},
+    {"newest_owner_keys", "SELECT owner_no, key_hash FROM owners ORDER BY owner_no DESC LIMIT $1"},
     {"rename_owner", "UPDATE owners SET nickname = $1, last_seen = $2 WHERE owner_no = $3"},
     // One statement, so the log, the best and the week's totals are stored all or nothing. A catch
     // resets the run of failures; a failed catch extends it. The best is written from the totals'
@@ -123,12 +124,13 @@ std::optional<int> failCount(const PgConnection::Result& r) {
     return static_cast<int>(integer(r.get(), 0, 0));
 }
 
-// Enough to share one flush among every worker of a busy process, small enough to keep the rows a
+// Enough to share one flush among every upload of a busy process, small enough to keep the rows a
 // batch locks few and the pipeline's buffers short.
 constexpr size_t kMaxCatchBatch = 128;
-// One batch commits while the next is sent: one writer alone would leave the database idle between
-// batches, more would split the queue into smaller batches and more commits.
-constexpr int kCatchWriters = 2;
+// Uploads queued while every writer at work is busy that call one more writer (measured: fewer
+// leave the database idle while one backend runs a batch after another, more spend a commit on
+// every upload or two).
+constexpr size_t kUploadsPerWriter = 4;
 
 }  // namespace
 
@@ -167,8 +169,9 @@ int PostgresStorage::schemaVersion() {
 }
 
 PostgresStorage::PostgresStorage(const std::string& uri, int poolSize)
-    : catches_([this](const std::vector<PostgresCatchQueue::Upload*>& batch) { writeCatches(batch); },
-               kMaxCatchBatch, std::min(kCatchWriters, poolSize)) {
+    : catches_(
+          [this](const std::vector<const PostgresCatchQueue::Upload*>& batch) { return writeCatches(batch); },
+          kMaxCatchBatch, kUploadsPerWriter, poolSize) {
     for (int i = 0; i < poolSize; ++i) {
         connections_.push_back(std::make_unique<PgConnection>(uri, kStatements));
         idle_.push_back(connections_.back().get());
@@ -226,46 +229,59 @@ bool PostgresStorage::renameOwner(int ownerNo, const std::string& nickname, std:
     return r && std::string(PQcmdTuples(r.get())) == "1";
 }
 
-std::optional<int> PostgresStorage::recordCatch(int ownerNo, const CatchRecord& rec, long week,
-                                                std::time_t now) {
+std::vector<Storage::OwnerKey> PostgresStorage::newestOwnerKeys(int limit) {
+    Lease c(*this);
+    auto r = c->run("newest_owner_keys", {std::to_string(limit)});
+    std::vector<OwnerKey> keys;
+    if (!r) return keys;
+    for (int i = 0, n = PQntuples(r.get()); i < n; ++i)
+        keys.push_back({static_cast<int>(integer(r.get(), i, 0)), PQgetvalue(r.get(), i, 1)});
+    return keys;
+}
+
+bool PostgresStorage::recordCatchLater(int ownerNo, const CatchRecord& rec, long week, std::time_t now,
+                                       CatchDone& done) {
     PostgresCatchQueue::Upload upload{
         ownerNo,
         week,
         {std::to_string(ownerNo), std::to_string(rec.area), std::to_string(rec.stage),
          std::to_string(rec.point), std::to_string(rec.shipment), std::to_string(rec.pointRecord),
          std::to_string(rec.shipmentRecord), std::to_string(rec.statusInfo), std::to_string(now),
-         std::to_string(week)},
-        std::nullopt};
-    return catches_.submit(upload);
+         std::to_string(week)}};
+    return catches_.submit(std::move(upload), done);
 }
 
-void PostgresStorage::writeCatches(const std::vector<PostgresCatchQueue::Upload*>& batch) {
+std::vector<std::optional<int>> PostgresStorage::writeCatches(
+    const std::vector<const PostgresCatchQueue::Upload*>& batch) {
     Lease c(*this);
+    std::vector<std::optional<int>> answers(batch.size());
     if (batch.size() == 1) {
-        batch.front()->failCount = failCount(c->run("record_catch", batch.front()->params));
-        return;
+        answers.front() = failCount(c->run("record_catch", batch.front()->params));
+        return answers;
     }
-    // By owner, so that the batches of several processes lock the rows they share in one order and
+    // By owner, so that the batches of several writers lock the rows they share in one order and
     // never wait for each other in a circle. One owner's uploads keep their order: it decides the runs.
-    std::vector<PostgresCatchQueue::Upload*> ordered(batch);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
-        return std::tie(a->ownerNo, a->week) < std::tie(b->ownerNo, b->week);
+    std::vector<size_t> order(batch.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return std::tie(batch[a]->ownerNo, batch[a]->week) < std::tie(batch[b]->ownerNo, batch[b]->week);
     });
     std::vector<std::vector<std::string>> params;
-    params.reserve(ordered.size());
-    for (const auto* u : ordered) params.push_back(u->params);
+    params.reserve(order.size());
+    for (size_t i : order) params.push_back(batch[i]->params);
     std::vector<PgConnection::Result> results;
     switch (c->runBatch("record_catch", params, results)) {
         case PgConnection::BatchOutcome::Committed:
-            for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->failCount = failCount(results[i]);
+            for (size_t k = 0; k < order.size(); ++k) answers[order[k]] = failCount(results[k]);
             break;
         case PgConnection::BatchOutcome::RolledBack:
             // Nothing of the batch is stored; one upload that cannot be must not sink the others.
-            for (auto* u : ordered) u->failCount = failCount(c->run("record_catch", u->params));
+            for (size_t i : order) answers[i] = failCount(c->run("record_catch", batch[i]->params));
             break;
         case PgConnection::BatchOutcome::Lost:
             break;
     }
+    return answers;
 }
 
 std::vector<Storage::RankRow> PostgresStorage::rankRows(const char* statement,

@@ -12,7 +12,7 @@
 
 // The shared store: PostgreSQL, so several server processes can serve one game. Every write is one
 // statement or one short transaction, so concurrent processes need no lock of their own. Uploads
-// that arrive together are committed together.
+// are written by the store's own threads, and those that arrive together are committed together.
 class PostgresStorage : public Storage {
 public:
     // Brings the tables up to the newest schema first. Nothing when the database cannot be reached or
@@ -24,9 +24,11 @@ public:
     std::optional<int> createOwner(const std::string& nickname, const std::string& uuid,
                                    const std::string& keyHash, std::time_t now) override;
     std::optional<std::string> ownerKeyHash(int ownerNo) override;
+    std::vector<OwnerKey> newestOwnerKeys(int limit) override;
     bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) override;
-    std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
-                                   std::time_t now) override;
+    bool writesCatchesLater() const override { return true; }
+    bool recordCatchLater(int ownerNo, const CatchRecord& record, long week, std::time_t now,
+                          CatchDone& done) override;
     std::vector<RankRow> stageRanking(int area, int stage, int limit) override;
     std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) override;
     std::optional<WeeklyPlaces> takeWeeklyPlaces(int ownerNo, long week, std::time_t now) override;
@@ -39,7 +41,7 @@ private:
     PgConnection& acquire();
     void release(PgConnection& connection);
     std::vector<RankRow> rankRows(const char* statement, const std::vector<std::string>& params);
-    void writeCatches(const std::vector<PostgresCatchQueue::Upload*>& batch);
+    std::vector<std::optional<int>> writeCatches(const std::vector<const PostgresCatchQueue::Upload*>& batch);
 
     std::mutex mutex_;
     std::condition_variable freed_;

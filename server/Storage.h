@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,9 +57,16 @@ public:
     virtual bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) = 0;
     // Logs the catch, raises the stage bests, counts consecutive failed catches (shipment 0) and adds to
     // the week's totals, all or nothing. Returns the stage's failure count. An owner's last_seen moves
-    // at registration, rename and the weekly check of every start-up, not with each catch.
+    // at registration, rename and the weekly check of every start-up, not with each catch. By default
+    // it waits for recordCatchLater(), so a store that writes catches later need not say it twice.
     virtual std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
-                                           std::time_t now) = 0;
+                                           std::time_t now) {
+        std::promise<std::optional<int>> outcome;
+        auto answered = outcome.get_future();
+        CatchDone done = [&outcome](std::optional<int> failCount) { outcome.set_value(failCount); };
+        if (!recordCatchLater(ownerNo, record, week, now, done)) return std::nullopt;
+        return answered.get();
+    }
     // A store that writes catches on a thread of its own can take them without making the caller wait:
     // recordCatchLater() then gives `done` the outcome on that thread, once the catch is durable or has
     // failed. It is false, with nothing done, when the store cannot (or no longer) take them so.

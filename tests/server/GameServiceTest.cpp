@@ -143,3 +143,26 @@ TEST_F(GameServiceTest, RegisteringAgainWithTheSameDeviceAndKeyGivesTheSameOwner
     EXPECT_NE(elsewhere, first);
     EXPECT_EQ(registerOwner(3, "c"), elsewhere + 1);
 }
+
+// After a restart the owners' keys come from the store at start, so an upload is checked without
+// reading it; a key is only ever its own owner's.
+TEST_F(GameServiceTest, AFreshServiceKnowsEveryStoredOwnersKeyAndOnlyForThatOwner) {
+    const int first = registerOwner(1, "a");
+    const int second = registerOwner(2, "b");
+    ASSERT_GT(second, first);
+    GameService restarted(config_, *storage_, content_, [this] { return now_; });
+    auto upload = [&](int n, int ownerNo) {
+        return restarted.uploadFromMemory("reg_record.php",
+                                          "&area_no=1&stage_no=2&point=7&shipment=1&point_record=7"
+                                          "&shipment_record=1&status_info=2" +
+                                              owner(n, ownerNo));
+    };
+    for (auto [n, ownerNo] : {std::pair{1, first}, std::pair{2, second}}) {
+        auto checked = upload(n, ownerNo);
+        ASSERT_TRUE(checked) << "owner " << ownerNo;
+        EXPECT_EQ(checked->ownerNo, ownerNo);
+        EXPECT_EQ(checked->record.stage, 2);
+    }
+    EXPECT_FALSE(upload(1, second));
+    EXPECT_FALSE(upload(2, first));
+}

@@ -57,7 +57,8 @@ TEST_F(SharedStorage, WeeklyPlacesAreHandedOutOnceUnderConcurrentAsksFromTwoStor
 TEST_F(SharedStorage, ConcurrentUploadsThroughTwoStoresKeepTheFailureRunAndTheBest) {
     auto owner = first_->createOwner("a", "u", "ha", 0);
     ASSERT_TRUE(owner);
-    constexpr int kThreads = 8;
+    // Enough at once that each store writes several batches of the one owner side by side.
+    constexpr int kThreads = 32;
     constexpr int kEach = 25;
     std::vector<std::thread> uploaders;
     std::atomic<int> failedWrites{0};
