@@ -1,6 +1,7 @@
 # Sourced by the server benchmarks: wrk's settings and its figures, and the ratio lines they print.
 duration="${BENCH_SECONDS:-10}"
-connections=64
+# Requests in flight at once; BENCH_CONNECTIONS changes it.
+connections="${BENCH_CONNECTIONS:-64}"
 wrk_threads="${BENCH_WRK_THREADS:-4}"
 
 # wrk prints "Requests/sec: N" and, with --latency, "99%  1.23ms".
