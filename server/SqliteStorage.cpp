@@ -1,7 +1,6 @@
 #include "server/SqliteStorage.h"
 
 #include <cstdio>
-#include <future>
 #include <iterator>
 
 #include "server/SchemaMigrations.h"
@@ -298,14 +297,6 @@ bool SqliteStorage::renameOwner(int ownerNo, const std::string& nickname, std::t
     bool found = check.step();
     check.reset();
     return found && tx.commit();
-}
-
-std::optional<int> SqliteStorage::recordCatch(int ownerNo, const CatchRecord& r, long week, std::time_t now) {
-    std::promise<std::optional<int>> outcome;
-    auto answered = outcome.get_future();
-    CatchDone done = [&outcome](std::optional<int> failCount) { outcome.set_value(failCount); };
-    if (!recordCatchLater(ownerNo, r, week, now, done)) return std::nullopt;
-    return answered.get();
 }
 
 bool SqliteStorage::recordCatchLater(int ownerNo, const CatchRecord& r, long week, std::time_t now,
