@@ -206,8 +206,7 @@ std::string GameService::uploadAnswer(const Upload& upload, std::optional<int> f
 
 std::optional<GameService::Upload> GameService::uploadFromMemory(const std::string& endpoint,
                                                                  const std::string& body) const {
-    if (endpoint != "reg_record.php" || config_.maintenance || !storage_.writesCatchesLater())
-        return std::nullopt;
+    if (endpoint != "reg_record.php" || config_.maintenance) return std::nullopt;
     auto form = parsedForm(body);
     return form ? checkedUpload(*form, false) : std::nullopt;
 }

@@ -36,8 +36,8 @@ public:
     // it can be made without waiting for the store; nothing otherwise, and nothing is changed.
     std::optional<Reply> answerFromMemory(const std::string& endpoint, const std::string& body) const;
 
-    // A record upload checked against memory alone (the owner's key is known), for a store that writes
-    // without making the caller wait.
+    // A record upload checked against memory alone (the owner's key is known), to be stored without
+    // making the caller wait.
     struct Upload {
         int ownerNo;
         Storage::CatchRecord record;

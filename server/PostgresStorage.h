@@ -26,7 +26,6 @@ public:
     std::optional<std::string> ownerKeyHash(int ownerNo) override;
     std::vector<OwnerKey> newestOwnerKeys(int limit) override;
     bool renameOwner(int ownerNo, const std::string& nickname, std::time_t now) override;
-    bool writesCatchesLater() const override { return true; }
     bool recordCatchLater(int ownerNo, const CatchRecord& record, long week, std::time_t now,
                           CatchDone& done) override;
     std::vector<RankRow> stageRanking(int area, int stage, int limit) override;

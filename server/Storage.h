@@ -58,7 +58,7 @@ public:
     // Logs the catch, raises the stage bests, counts consecutive failed catches (shipment 0) and adds to
     // the week's totals, all or nothing. Returns the stage's failure count. An owner's last_seen moves
     // at registration, rename and the weekly check of every start-up, not with each catch. By default
-    // it waits for recordCatchLater(), so a store that writes catches later need not say it twice.
+    // it waits for recordCatchLater().
     virtual std::optional<int> recordCatch(int ownerNo, const CatchRecord& record, long week,
                                            std::time_t now) {
         std::promise<std::optional<int>> outcome;
@@ -67,12 +67,12 @@ public:
         if (!recordCatchLater(ownerNo, record, week, now, done)) return std::nullopt;
         return answered.get();
     }
-    // A store that writes catches on a thread of its own can take them without making the caller wait:
-    // recordCatchLater() then gives `done` the outcome on that thread, once the catch is durable or has
-    // failed. It is false, with nothing done, when the store cannot (or no longer) take them so.
+    // The same without making the caller wait: catches are written on the store's own threads, and
+    // `done` gets the outcome on one of them once the catch is durable or has failed. False, with
+    // nothing done, once the store is stopping.
     using CatchDone = std::function<void(std::optional<int> failCount)>;
-    virtual bool writesCatchesLater() const { return false; }
-    virtual bool recordCatchLater(int, const CatchRecord&, long, std::time_t, CatchDone&) { return false; }
+    virtual bool recordCatchLater(int ownerNo, const CatchRecord& record, long week, std::time_t now,
+                                  CatchDone& done) = 0;
     // Best point_record per owner on the stage, highest first.
     virtual std::vector<RankRow> stageRanking(int area, int stage, int limit) = 0;
     virtual std::vector<RankRow> weeklyRanking(long week, WeeklyList list, int limit) = 0;
