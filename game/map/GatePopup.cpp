@@ -233,11 +233,8 @@ void GatePopup::pushKey(engine::Ref* sender) {
             return;
         }
         after(&self->popup_, kOpenAfterPaying, [self] {
-            for (const IntRow& row : Util::getItemData(3)) {
-                if (row.size() <= 2 || row[2] != kKeyItemNo) continue;
-                Util::deleteItemData(row[0]);
-                break;
-            }
+            if (auto keys = item_units::unitsOf(Util::getItemData(3), kKeyItemNo); keys.count > 0)
+                Util::deleteItemData(keys.first);
             engine::Node* menu = self->popup_.panel()->getChildByTag(kKeyMenu);
             engine::Node* item = menu ? menu->getChildByTag(kKeyItem) : nullptr;
             if (auto* count = item ? item->getChildByTag<engine::Label>(kKeyCountTag) : nullptr)

@@ -62,6 +62,10 @@ void reloadStage() {
 
 }  // namespace
 
+bool GameLayer::readOwnsRewindHourglass() {
+    return unitsOf(kRewindHourglassItem).count > 0;
+}
+
 void GameLayer::showItemError(int code) {
     auto* error = MyErrorLayer::create();
     addChild(error, kErrorZ);

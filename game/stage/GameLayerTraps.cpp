@@ -1,7 +1,6 @@
 // The trap on the field: its parts, catch zones and hints, the gestures that spring it, the birds it
 // holds and those that flee, and the help trap lent after failures.
 #include "engine/svc/Log.h"
-#include "game/data/ItemUnits.h"
 #include "game/data/SettingsKeys.h"
 #include "game/data/Util.h"
 #include "game/stage/GameLayer.h"
@@ -53,10 +52,6 @@ int GameLayer::trapHandovers() const {
 
 int GameLayer::trapHandoverMs() const {
     return trapRig_ ? trapRig_->lastHandoverMs() : 0;
-}
-
-bool GameLayer::readOwnsRewindHourglass() {
-    return item_units::unitsOf(Util::getItemData(3), 3).count > 0;
 }
 
 void GameLayer::initTrapSet() {
