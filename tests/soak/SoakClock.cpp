@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "server/GameCalendar.h"
+
 void writeGameTime(const std::string& file, std::time_t utc) {
     // Written beside and renamed, so a reader never sees half a number.
     const std::string next = file + ".next";
@@ -24,10 +26,5 @@ std::time_t readGameTime(const std::string& file) {
 std::string timeAnswerAt(const std::string& body, std::time_t utc) {
     int weather = 0;
     if (utc <= 0 || std::sscanf(body.c_str(), "%d,", &weather) != 1) return body;
-    std::tm tm{};
-    gmtime_r(&utc, &tm);
-    char text[64];
-    std::snprintf(text, sizeof text, "%d,%04d-%02d-%02d %02d:%02d:%02d", weather, tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return text;
+    return std::to_string(weather) + ',' + GameCalendar::utcText(utc);
 }

@@ -126,7 +126,6 @@ private:
     GameSession session_;
     std::vector<std::string> missingPictures_;
     double simulatedSeconds_ = 0;
-    // How far the game's clock has run ahead of the server's within this session.
     // The start-up fault's shift of the clock, until the robot sets the clock right.
     double clockShift_ = 0;
     int violations_ = 0;
