@@ -25,6 +25,8 @@ std::time_t readGameTime(const std::string& file) {
 
 std::string timeAnswerAt(const std::string& body, std::time_t utc) {
     int weather = 0;
-    if (utc <= 0 || std::sscanf(body.c_str(), "%d,", &weather) != 1) return body;
+    // A refusal ("-9999") has no comma and stays a refusal.
+    if (utc <= 0 || body.find(',') == std::string::npos || std::sscanf(body.c_str(), "%d,", &weather) != 1)
+        return body;
     return std::to_string(weather) + ',' + GameCalendar::utcText(utc);
 }
